@@ -1,0 +1,354 @@
+// b_sub_div and b_triangle_div through the host as a user runs them: picks,
+// the cut bearing, the required areas in each unit, and the cut LINEs they
+// draw. Random lots are checked by shapely: the lot split along the cuts gives
+// parcels of the required areas, and the parcels make up the lot.
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <sstream>
+
+#include "db/sysvars.h"
+#include "lot_tools_fixture.h"
+
+namespace {
+
+struct P {
+    double x = 0, y = 0;
+};
+
+std::string num(double v)
+{
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17g", v);
+    return buffer;
+}
+std::string pt(P p)
+{
+    return num(p.x) + "," + num(p.y);
+}
+
+double shoelace(const std::vector<P>& ring)
+{
+    double twice = 0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const P a = ring[i], b = ring[(i + 1) % ring.size()];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return twice / 2;
+}
+
+// The part of a convex polygon where n.p <= h (Sutherland-Hodgman).
+std::vector<P> clip_below(const std::vector<P>& ring, P n, double h)
+{
+    std::vector<P> out;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const P a = ring[i], b = ring[(i + 1) % ring.size()];
+        const double da = n.x * a.x + n.y * a.y - h, db = n.x * b.x + n.y * b.y - h;
+        if (da <= 0) out.push_back(a);
+        if ((da < 0) != (db < 0) && da != db) {
+            const double t = da / (da - db);
+            out.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+        }
+    }
+    return out;
+}
+
+const char* const kShapelyCheck = R"PY(
+import sys
+from shapely.geometry import LineString, Polygon
+from shapely.ops import split
+# Each line: lot corners | required areas | cut end points (x1 y1 x2 y2 per cut).
+worst_area = worst_tile = 0.0
+count = 0
+for line in open(sys.argv[1]):
+    corners, areas, cuts = [list(map(float, part.split())) for part in line.split("|")]
+    lot = Polygon(list(zip(corners[0::2], corners[1::2])))
+    assert lot.is_valid, line
+    base = LineString([corners[0:2], corners[2:4]])
+    rest, parcels = lot, []
+    for i in range(0, len(cuts), 4):
+        x1, y1, x2, y2 = cuts[i:i + 4]
+        dx, dy = x2 - x1, y2 - y1
+        k = 1e-3 / (dx * dx + dy * dy) ** 0.5
+        cut = LineString([(x1 - k * dx, y1 - k * dy), (x2 + k * dx, y2 + k * dy)])
+        pieces = sorted(split(rest, cut).geoms, key=lambda g: g.distance(base) + g.centroid.distance(base))
+        assert len(pieces) == 2, (line, len(pieces))
+        parcels.append(pieces[0])
+        rest = pieces[1]
+    assert len(parcels) == len(areas), line
+    for got, want in zip(parcels, areas):
+        worst_area = max(worst_area, abs(got.area - want) / want)
+    tiles = sum(p.area for p in parcels) + rest.area
+    worst_tile = max(worst_tile, abs(tiles - lot.area) / lot.area)
+    count += 1
+print("lots %d worst_area %.3e worst_tile %.3e" % (count, worst_area, worst_tile))
+)PY";
+
+class SubDiv : public LotToolsTest {
+protected:
+    std::vector<const host::Entity*> cuts() { return live("LINE", "0"); }
+};
+
+TEST_F(SubDiv, RectangleOfTwentyCutsTwoHundredSquareMetresTenFromTheBase)
+{
+    std::string out = run("(b_sub_div)\n200\n0,0\n20,0\n20,30\n0,30\n\nNo\n");
+    EXPECT_NE(out.find("Lot sub-division version cpp 1.0"), std::string::npos) << out;
+    EXPECT_NE(out.find("e<X>it <P>ick New Bg  dd.mmss"), std::string::npos) << out;
+    EXPECT_NE(out.find("iret 1 sdeg 90.0000"), std::string::npos) << out;
+    EXPECT_NE(out.find("Normal case 1b inters not found"), std::string::npos) << out;
+    EXPECT_NE(out.find("parallel case 2"), std::string::npos) << out;  // the base is square to the sides
+    ASSERT_EQ(cuts().size(), 1u) << out;
+    const host::Entity* cut = cuts()[0];
+    EXPECT_NEAR(cut->point(10).x, 0, 1e-9);
+    EXPECT_NEAR(cut->point(10).y, 10, 1e-9);
+    EXPECT_NEAR(cut->point(11).x, 20, 1e-9);
+    EXPECT_NEAR(cut->point(11).y, 10, 1e-9);
+    // "No" is the next default in this drawing.
+    out = run("(b_sub_div)\n\n0,40\n20,40\n20,70\n0,70\n\n\n");
+    EXPECT_NE(out.find("Required Area <200.0000>:"), std::string::npos) << out;
+    EXPECT_NE(out.find("Continue Yes/No <NO>:"), std::string::npos) << out;
+    EXPECT_EQ(cuts().size(), 2u);
+    // Another drawing starts again from "Yes" and no area.
+    run("NEW\n");
+    out = run("(b_sub_div)\nX\n");
+    EXPECT_NE(out.find("Required Area <0.0000>:"), std::string::npos) << out;
+}
+
+TEST_F(SubDiv, AreasInHectaresAcresAndSquareFeetAreConvertedByTheHost)
+{
+    // 0.02 ha = 200 m2; 0.1 ac = 404.68564224 m2; 1000 ft2 = 92.90304 m2; each
+    // placed from the base as the total so far, in a lot 20 wide.
+    const std::string out =
+        run("(b_sub_div)\nH\n0.02\n0,0\n20,0\n20,100\n0,100\n\nYes\nA\n0.1\nYes\nF\n1000\nNo\n");
+    const auto lines = cuts();
+    ASSERT_EQ(lines.size(), 3u) << out;
+    const double totals[] = {200, 200 + 404.68564224, 200 + 404.68564224 + 92.90304};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(lines[i]->point(10).y, totals[i] / 20, 1e-9) << i;
+        EXPECT_NEAR(lines[i]->point(11).y, totals[i] / 20, 1e-9) << i;
+    }
+    // The typed value (not the square metres) is the next default.
+    EXPECT_NE(out.find("Required Area <0.0200>:"), std::string::npos) << out;
+    const std::string next = run("(b_sub_div)\nX\n");
+    EXPECT_NE(next.find("Required Area <1000.0000>:"), std::string::npos) << next;
+}
+
+TEST_F(SubDiv, RandomLotsAreCutIntoTheRequiredAreasAndTheParcelsMakeUpTheLot)
+{
+    std::mt19937 random(20240611);
+    auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
+    const double deg = M_PI / 180;
+    std::ostringstream table;
+    int made = 0, sides[3] = {0, 0, 0};
+    for (int lot_no = 0; made < 300; ++lot_no) {
+        // Base from p1 to p2, sides at interior angles phi1, phi2; a quarter of
+        // the lots with exactly parallel sides, a quarter nearly parallel.
+        const double w = uniform(20, 60), base_angle = uniform(0, 2 * M_PI);
+        const P o{uniform(0, 5000), uniform(0, 5000)};
+        const P u{std::cos(base_angle), std::sin(base_angle)}, v{-u.y, u.x};
+        const P p1 = o, p2{o.x + w * u.x, o.y + w * u.y};
+        const int kind = lot_no % 4;
+        const double phi1 = uniform(70, 110) * deg;
+        double phi2 = uniform(70, 110) * deg;
+        if (kind == 0) phi2 = M_PI - phi1;
+        // (Nearly parallel down to 1e-5 radians: closer, the apex lies so far off
+        // that the host's "area" of the apex triangle loses the digits wanted.)
+        if (kind == 1)
+            phi2 =
+                M_PI - phi1 + (lot_no % 8 == 1 ? 1 : -1) * std::exp(uniform(std::log(1e-5), std::log(1e-3)));
+        const double l1 = uniform(30, 80), l2 = kind == 0 ? l1 * uniform(0.7, 1.4) : uniform(30, 80);
+        const P d1{std::cos(phi1) * u.x + std::sin(phi1) * v.x, std::cos(phi1) * u.y + std::sin(phi1) * v.y};
+        P d2{-std::cos(phi2) * u.x + std::sin(phi2) * v.x, -std::cos(phi2) * u.y + std::sin(phi2) * v.y};
+        if (kind == 0) d2 = d1;
+        const P s1{p1.x + l1 * d1.x, p1.y + l1 * d1.y}, s2{p2.x + l2 * d2.x, p2.y + l2 * d2.y};
+        const std::vector<P> quad = {p1, p2, s2, s1};
+        // Keep the frame convex (counter-clockwise at every corner).
+        bool convex = true;
+        for (size_t i = 0; i < 4; ++i) {
+            const P a = quad[i], b = quad[(i + 1) % 4], c = quad[(i + 2) % 4];
+            if ((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x) <= 0) convex = false;
+        }
+        if (!convex) continue;
+        // The far boundary: up to four more corners beyond the line s2-s1, at
+        // heights that go up and down, so that many lots are concave there.
+        std::vector<P> ring = {p1, p2, s2};
+        const int extra = lot_no % 5;
+        const P far{s1.x - s2.x, s1.y - s2.y};
+        const double far_len = std::hypot(far.x, far.y);
+        const P out_n{far.y / far_len, -far.x / far_len};  // away from the base (ring is ccw)
+        for (int k = 1; k <= extra; ++k) {
+            const double t = static_cast<double>(k) / (extra + 1);
+            const double h = (k % 2 ? uniform(8, 25) : uniform(1, 5));
+            ring.push_back({s2.x + t * far.x + h * out_n.x, s2.y + t * far.y + h * out_n.y});
+        }
+        ring.push_back(s1);
+
+        // The cut bearing: the base's (picked exactly) or turned up to 12
+        // degrees; the cuts must lie between the higher base point and the
+        // lower side point.
+        const double turn = lot_no % 3 == 0 ? 0 : uniform(-12, 12) * deg;
+        const P bdir{std::cos(base_angle + turn), std::sin(base_angle + turn)};
+        const P n{-bdir.y, bdir.x};
+        auto height = [&](P p) { return n.x * p.x + n.y * p.y; };
+        const double low = std::max(height(p1), height(p2)), high = std::min(height(s1), height(s2));
+        if (high <= low) continue;
+        const double a_low = shoelace(clip_below(quad, n, low)), a_high = shoelace(clip_below(quad, n, high));
+        if (a_high - a_low < 50) continue;
+        const int parcels = 1 + lot_no % 4;
+        std::vector<double> totals;
+        for (int k = 0; k < parcels; ++k) totals.push_back(uniform(a_low + 1, a_high - 1));
+        std::sort(totals.begin(), totals.end());
+        std::vector<double> areas;
+        for (int k = 0; k < parcels; ++k) areas.push_back(totals[k] - (k ? totals[k - 1] : 0));
+        if (*std::min_element(areas.begin(), areas.end()) < 1e-3) continue;
+
+        // Through the host: the first area, the picks, the bearing picked as two
+        // points, then Yes and the next area for every further parcel.
+        const P b_end{p1.x + 10 * bdir.x, p1.y + 10 * bdir.y};
+        std::string script = "(b_sub_div)\n" + num(areas[0]) + "\n" + pt(p1) + "\n" + pt(p2) + "\n" + pt(s2) +
+                             "\n" + pt(s1) + "\nP\n" + pt(p1) + "\n" + pt(b_end) + "\n";
+        for (int k = 1; k < parcels; ++k) script += "Yes\n" + num(areas[k]) + "\n";
+        script += "No\n";
+        const size_t before = cuts().size();
+        const std::string out = run(script);
+        const auto lines = cuts();
+        ASSERT_EQ(lines.size(), before + parcels) << "lot " << lot_no << ":\n" << out;
+        sides[out.find("found inters") != std::string::npos
+                  ? (out.find("case 1a") != std::string::npos ? 1 : 2)
+                  : 0]++;
+        for (const P& c : ring) table << num(c.x) << " " << num(c.y) << " ";
+        table << "|";
+        for (double a : areas) table << " " << num(a);
+        table << " |";
+        for (size_t k = before; k < lines.size(); ++k)
+            table << " " << num(lines[k]->point(10).x) << " " << num(lines[k]->point(10).y) << " "
+                  << num(lines[k]->point(11).x) << " " << num(lines[k]->point(11).y);
+        table << "\n";
+        ++made;
+    }
+    // Every way of placing the cut was met: parallel sides, and an apex on
+    // either side of the lot.
+    EXPECT_GT(sides[0], 30);
+    EXPECT_GT(sides[1], 30);
+    EXPECT_GT(sides[2], 30);
+
+    const std::string file = home() + "/lots.txt";
+    {
+        std::FILE* out = std::fopen(file.c_str(), "w");
+        std::fputs(table.str().c_str(), out);
+        std::fclose(out);
+    }
+    const std::string script_file = home() + "/check.py";
+    {
+        std::FILE* out = std::fopen(script_file.c_str(), "w");
+        std::fputs(kShapelyCheck, out);
+        std::fclose(out);
+    }
+    std::string output;
+    ASSERT_EQ(outside::run_tool("/usr/bin/python3 '" + script_file + "' '" + file + "'", output), 0)
+        << output;
+    int count = 0;
+    double worst_area = 1, worst_tile = 1;
+    ASSERT_EQ(std::sscanf(output.c_str(), "lots %d worst_area %lf worst_tile %lf", &count, &worst_area,
+                          &worst_tile),
+              3)
+        << output;
+    EXPECT_EQ(count, 300);
+    EXPECT_LT(worst_area, 1e-7) << output;
+    EXPECT_LT(worst_tile, 1e-9) << output;
+}
+
+TEST_F(SubDiv, BadAnswersAndImpossibleAreasAreRefusedWithNothingDrawn)
+{
+    // Zero, negative and a word at the area prompt are asked again; eXit ends.
+    std::string out = run("(b_sub_div)\n0\n-5\nabc\nX\n");
+    EXPECT_NE(out.find("The required area must be more than 0."), std::string::npos) << out;
+    EXPECT_EQ(entity_count(), 0u);
+    // More than the lot holds: parallel sides (20 x 30 = 600) ...
+    out = run("(b_sub_div)\n601\n0,0\n20,0\n20,30\n0,30\n\nNo\n");
+    EXPECT_NE(
+        out.find("The required area is more than the lot can give between the base and the side points"),
+        std::string::npos)
+        << out;
+    EXPECT_TRUE(cuts().empty());
+    // ... sides that narrow away from the base (the apex triangle is smaller
+    // than the area) ...
+    out = run("(b_sub_div)\n2000\n0,0\n40,0\n30,20\n10,20\n\nNo\n");
+    EXPECT_NE(out.find("Normal case 1a found inters"), std::string::npos) << out;
+    EXPECT_NE(out.find("more than the lot can give"), std::string::npos) << out;
+    // ... and sides that widen: the cut would lie beyond the side points.
+    out = run("(b_sub_div)\n2000\n0,0\n40,0\n50,20\n-10,20\n\nNo\n");
+    EXPECT_NE(out.find("Normal case 1b found inters"), std::string::npos) << out;
+    EXPECT_NE(out.find("more than the lot can give"), std::string::npos) << out;
+    EXPECT_TRUE(cuts().empty());
+    // A refused area takes nothing: the next one is placed from the base.
+    out = run("(b_sub_div)\n601\n0,0\n20,0\n20,30\n0,30\n\nYes\n100\nNo\n");
+    ASSERT_EQ(cuts().size(), 1u) << out;
+    EXPECT_NEAR(cuts()[0]->point(10).y, 5, 1e-9);
+    // A cut bearing along a side is asked again; 361 too.
+    out = run("(b_sub_div)\n50\n0,100\n20,100\n20,130\n0,130\n0\n361\nX\n");
+    EXPECT_NE(out.find("A cut at this bearing runs along a side line: give another bearing."),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("A bearing below 360 (D.MMSS), <P>ick or e<X>it."), std::string::npos) << out;
+    // A tilted cut that would cross the base for so small an area.
+    out = run("(b_sub_div)\n1\n0,200\n20,200\n20,230\n0,230\n80\nNo\n");
+    EXPECT_NE(out.find("The cut would cross the base line at this bearing"), std::string::npos) << out;
+    // Picks that make no lot.
+    out = run("(b_sub_div)\n50\n0,300\n20,300\n40,300\n0,330\n");
+    EXPECT_NE(out.find("A side line runs along the base line: nothing drawn."), std::string::npos) << out;
+    out = run("(b_sub_div)\n50\n0,400\n20,400\n0,430\n20,430\n");
+    EXPECT_NE(out.find("The side lines cross between the base and the side points"), std::string::npos)
+        << out;
+    EXPECT_EQ(cuts().size(), 1u);
+}
+
+TEST_F(SubDiv, TriangleOfBaseTenAndAreaTwentyFiveIsCutAtFive)
+{
+    // In a default drawing and in one set to survey angles: the picks are points,
+    // so the cut is the same.
+    for (const char* setup : {"", "(setvar \"ANGBASE\" (/ 3.14159265358979 2))\n(setvar \"ANGDIR\" 1)\n"}) {
+        run(setup);
+        const size_t before = cuts().size();
+        std::string out = run("(b_triangle_div)\n25\n0,10\n0,0\n20,0\n");
+        EXPECT_NE(out.find("Triangle Division :"), std::string::npos) << out;
+        ASSERT_EQ(cuts().size(), before + 1) << out;
+        const host::Entity* cut = cuts().back();
+        EXPECT_NEAR(cut->point(10).x, 5, 1e-9);
+        EXPECT_NEAR(cut->point(10).y, 0, 1e-9);
+        EXPECT_NEAR(cut->point(11).x, 0, 1e-9);
+        EXPECT_NEAR(cut->point(11).y, 10, 1e-9);
+    }
+    // Any triangle: the cut leaves the required area between point 1, point 2
+    // and the cut's end on the side towards point 3.
+    run("(b_triangle_div)\n\n100,100\n130,90\n112,140\n");
+    const host::Entity* cut = cuts().back();
+    const host::Point3 q = cut->point(10);
+    const double area = std::fabs((130 - 100) * (q.y - 100) - (q.x - 100) * (90 - 100)) / 2;
+    EXPECT_NEAR(area, 25, 1e-9);
+    EXPECT_NEAR((q.x - 130) * (140 - 90) - (q.y - 90) * (112 - 130), 0, 1e-9);  // on the side 2-3
+}
+
+TEST_F(SubDiv, TriangleDivisionRefusesPointsOnOneLineAndWarnsOfTooLargeAnArea)
+{
+    std::string out = run("(b_triangle_div)\n25\n0,0\n10,0\n30,0\n");
+    EXPECT_NE(out.find("The three points lie on one line and make no triangle: nothing drawn."),
+              std::string::npos)
+        << out;
+    out = run("(b_triangle_div)\n25\n0,0\n10,0\n10,0\n");
+    EXPECT_NE(out.find("make no triangle"), std::string::npos) << out;
+    EXPECT_EQ(entity_count(), 0u);
+    out = run("(b_triangle_div)\n-4\n0\nX\n");
+    EXPECT_NE(out.find("The required area must be more than 0."), std::string::npos) << out;
+    EXPECT_EQ(entity_count(), 0u);
+    // The triangle holds 50: an area of 80 ends the cut 6 beyond point 3.
+    out = run("(b_triangle_div)\n80\n0,10\n0,0\n10,0\n");
+    EXPECT_NE(
+        out.find("The required area is more than the triangle holds: the cut ends 6.000 beyond point 3."),
+        std::string::npos)
+        << out;
+    ASSERT_EQ(cuts().size(), 1u);
+    EXPECT_NEAR(cuts()[0]->point(10).x, 16, 1e-9);
+}
+
+}  // namespace
