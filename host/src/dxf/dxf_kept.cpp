@@ -1,11 +1,13 @@
 #include "dxf/dxf_kept.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace host {
 
 void HandleRuns::add(long id, std::uint64_t handle)
 {
+    by_handle_.clear();
     if (!runs_.empty()) {
         Run& last = runs_.back();
         if (id == last.first_id + last.count && handle == last.first_handle + std::uint64_t(last.count)) {
@@ -31,21 +33,69 @@ std::uint64_t HandleRuns::find(long id) const
     return id < run.first_id + run.count ? run.first_handle + std::uint64_t(id - run.first_id) : 0;
 }
 
+long HandleRuns::id_of(std::uint64_t handle) const
+{
+    if (by_handle_.empty()) {
+        by_handle_ = runs_;
+        std::sort(by_handle_.begin(), by_handle_.end(),
+                  [](const Run& a, const Run& b) { return a.first_handle < b.first_handle; });
+    }
+    auto after =
+        std::upper_bound(by_handle_.begin(), by_handle_.end(), handle,
+                         [](std::uint64_t value, const Run& run) { return value < run.first_handle; });
+    if (after == by_handle_.begin()) return 0;
+    const Run& run = *(after - 1);
+    return handle < run.first_handle + std::uint64_t(run.count)
+               ? run.first_id + long(handle - run.first_handle)
+               : 0;
+}
+
 std::string kept_value(const KeptObject& object, int code)
 {
     // The code lines are written as plain numbers when an object is kept.
-    const std::string& g = object.groups;
     const std::string wanted = std::to_string(code);
-    for (size_t at = 0; at < g.size();) {
-        size_t code_end = g.find('\n', at);
-        if (code_end == std::string::npos) break;
-        size_t value_end = g.find('\n', code_end + 1);
-        if (value_end == std::string::npos) value_end = g.size();
-        if (g.compare(at, code_end - at, wanted) == 0)
-            return g.substr(code_end + 1, value_end - code_end - 1);
-        at = value_end + 1;
+    std::string found;
+    for_each_kept_group(object.groups, [&](const KeptLine& line) {
+        if (line.code != wanted) return true;
+        found = line.value;
+        return false;
+    });
+    return found;
+}
+
+std::string kept_xdata(const KeptObject& object)
+{
+    std::string found;
+    for_each_kept_group(object.groups, [&](const KeptLine& line) {
+        if (line.code != "1001") return true;
+        found = object.groups.substr(line.begin);
+        return false;
+    });
+    return found;
+}
+
+std::uint64_t parse_handle(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    std::uint64_t value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    return ec == std::errc() && ptr == text.data() + text.size() ? value : 0;
+}
+
+std::vector<const KeptLayoutBlock*> layout_blocks_without_record(const DxfKept& kept)
+{
+    std::vector<const KeptLayoutBlock*> list;
+    std::set<std::uint64_t> records;
+    if (auto found = kept.records.find("BLOCK_RECORD"); found != kept.records.end())
+        for (const KeptObject& record : found->second)
+            if (!record.legacy) records.insert(record.handle);
+    for (const KeptLayoutBlock& layout : kept.layout_blocks) {
+        const std::uint64_t owner = parse_handle(kept_value(layout.begin, 330));
+        if (owner && records.insert(owner).second) list.push_back(&layout);
     }
-    return "";
+    return list;
 }
 
 }  // namespace host
