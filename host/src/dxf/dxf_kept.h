@@ -131,6 +131,10 @@ struct KeptLayoutBlock {
 struct DxfKept {
     std::string version;    // $ACADVER of the file
     std::string code_page;  // $DWGCODEPAGE of the file
+    // The texts of a file before AC1021 are UTF-8, whatever its code page says
+    // (every text that is not ASCII is well-formed UTF-8): they are read and
+    // written so.
+    bool texts_utf8 = false;
     std::uint64_t max_handle = 0;
 
     std::vector<KeptVariable> header;  // every variable of the file, in its order

@@ -15,6 +15,8 @@
 #include "db/text_encoding.h"
 #include "dxf/dxf_reader.h"
 
+#include <cstring>
+
 namespace host::dxf {
 
 // The header's variables are the tags of its SECTION object: "9 $NAME" and the
@@ -74,6 +76,47 @@ void Reader::choose_code_page(const std::vector<Tag>& tags)
     if (page_ == &as_read_code_page())
         note(at_line(code_page_line) + "the code page " + quoted(std::string_view(code_page)) +
              " is not one this host knows; texts are shown as read and written back unchanged");
+    if (page_ && page_ != &as_read_code_page() && texts_are_utf8(text_)) {
+        // Some programs write UTF-8 whatever the code page says. Bytes of a
+        // code page form UTF-8 by chance in a text or two, not in every one.
+        page_ = nullptr;
+        kept_->texts_utf8 = true;
+        note("the texts of this file are UTF-8, though its code page is " +
+             quoted(std::string_view(code_page.empty() ? "ANSI_1252" : code_page)) +
+             ": they are read as UTF-8 and written back so");
+    }
+}
+
+// True when the text holds a line that is not ASCII and every such line is
+// well-formed UTF-8.
+bool texts_are_utf8(std::string_view text)
+{
+    bool any = false;
+    size_t at = 0;
+    while (at < text.size()) {
+        // Most lines are ASCII: find the next byte that is not, eight at a time.
+        while (at + 8 <= text.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + at, 8);
+            if (word & 0x8080808080808080ull) break;
+            at += 8;
+        }
+        while (at < text.size() && (unsigned char)text[at] < 0x80) ++at;
+        if (at >= text.size()) break;
+        size_t begin = text.rfind('\n', at);
+        begin = begin == std::string_view::npos ? 0 : begin + 1;
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(begin, end - begin);
+        for (size_t i = 0; i < line.size();) {
+            const size_t length = utf8_sequence(line, i);
+            if (length == 0) return false;
+            i += length;
+        }
+        any = true;
+        at = end;
+    }
+    return any;
 }
 
 }  // namespace host::dxf

@@ -22,12 +22,20 @@
 
 namespace host::dxf {
 
+// True when the text holds a line that is not ASCII and every such line is
+// well-formed UTF-8: a file whose texts are UTF-8 whatever its code page says.
+bool texts_are_utf8(std::string_view text);
+
 class Reader {
 public:
-    explicit Reader(std::string_view text) : objects_(text) {}
+    explicit Reader(std::string_view text) : text_(text), objects_(text)
+    {
+        if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);  // a byte-order mark
+    }
     DxfReadResult read(size_t size_hint);
 
 private:
+    std::string_view text_;  // the whole file
     ObjectReader objects_;
     std::unique_ptr<Drawing> drawing_ = std::make_unique<Drawing>();
     std::shared_ptr<DxfKept> kept_ = std::make_shared<DxfKept>();

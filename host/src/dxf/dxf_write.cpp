@@ -49,7 +49,7 @@ void Writer::choose_version()
     static const char* const kVersions[] = {"AC1015", "AC1018", "AC1021", "AC1024", "AC1027", "AC1032"};
     for (const char* version : kVersions)
         if (kept_->version == version) version_ = version;
-    page_ = file_code_page(version_, kept_->code_page);
+    page_ = kept_->texts_utf8 ? nullptr : file_code_page(version_, kept_->code_page);
     bool model_record = kept_record_handle("BLOCK_RECORD", "*Model_Space") != 0;
     for (const KeptLayoutBlock* layout : layout_blocks_without_record(*kept_))
         if (upper(kept_value(layout->begin, 2)) == "*MODEL_SPACE") model_record = true;

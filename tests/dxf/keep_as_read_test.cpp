@@ -1,0 +1,131 @@
+// OPEN then SAVE writes back what no command changed as the file had it: small
+// drawings of tests/dxf/drawings (made by make_drawings.py there), each holding
+// one thing a save once changed or lost, are opened and saved by the host and
+// compared with the file they came from, group by group by dxf_groups.py and
+// by the values ezdxf and GDAL read from both (outside_values.py).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "dxf/dxf.h"
+#include "dxf_support.h"
+#include "host_fixture.h"
+
+using namespace dxftest;
+
+namespace {
+
+const std::string kTests = ORVIK_SOURCE_DIR "/tests/dxf/";
+const std::string kDrawings = kTests + "drawings/";
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// Runs a python tool of tests/dxf with the python that has ezdxf; its exit status.
+int run_python(const std::string& tool, const std::vector<std::string>& args, std::string& output)
+{
+    const std::string python = ezdxf_python();
+    if (python.empty()) {
+        output = "python3-ezdxf is needed (.ci/install-deps installs it)";
+        return -1;
+    }
+    std::string command = python + " '" + kTests + tool + "'";
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    return run_tool(command, output);
+}
+
+class KeepAsRead : public HostFixture {
+protected:
+    // The drawing copied into the home folder, opened and saved over itself;
+    // the session's transcript.
+    std::string open_and_save(const std::string& drawing, std::string& saved)
+    {
+        saved = home() + "/" + drawing;
+        std::filesystem::copy_file(kDrawings + drawing, saved,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::string transcript = run("OPEN " + saved + "\nSAVE\nCLOSE");
+        EXPECT_NE(transcript.find("Saved \"" + saved + "\""), std::string::npos) << transcript;
+        return transcript;
+    }
+
+    // Every difference between the source and the saved file that dxf_groups.py
+    // or the outside readers find; a file before AC1015 gains the paper-space
+    // mark of its paper-space block as the README says.
+    std::vector<std::string> differences(const std::string& source, const std::string& saved)
+    {
+        std::vector<std::string> found;
+        for (const char* tool : {"dxf_groups.py", "outside_values.py"}) {
+            std::string out;
+            const int status = run_python(tool, {source, saved}, out);
+            EXPECT_TRUE(status == 0 || status == 1) << tool << ": " << out;
+            for (const std::string& line : lines_of(out))
+                if (line.rfind("BLOCKS '*PAPER_SPACE' ", 0) != 0 ||
+                    line.find(": group 67 '1' added") == std::string::npos)
+                    found.push_back(line);
+        }
+        return found;
+    }
+};
+
+// Each drawing, with what OPEN must say of it, comes back with no difference,
+// and a second OPEN and SAVE gives the same bytes as the first.
+TEST_F(KeepAsRead, EachDrawingComesBackAsItWasRead)
+{
+    struct Case {
+        const char* drawing;
+        const char* said_at_open;  // "" when nothing in particular
+    };
+    const Case cases[] = {
+        {"code_page_1250.dxf", ""},
+        {"code_page_1250_r2000.dxf", ""},
+        {"utf8_in_1252.dxf", "the texts of this file are UTF-8, though its code page is \"ANSI_1252\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawing);
+        std::string saved;
+        const std::string transcript = open_and_save(c.drawing, saved);
+        EXPECT_NE(transcript.find(c.said_at_open), std::string::npos) << transcript;
+        EXPECT_EQ(transcript.find("leaves out"), std::string::npos) << transcript;
+        EXPECT_EQ(differences(kDrawings + c.drawing, saved), std::vector<std::string>{});
+
+        const std::string first = file_text(saved);
+        const std::string again = home() + "/again_" + c.drawing;
+        write_file(again, first);
+        run("OPEN " + again + "\nSAVE\nCLOSE");
+        EXPECT_TRUE(file_text(again) == first)
+            << "a second save of " << c.drawing << " differs from the first";
+    }
+}
+
+// Texts of a file before AC1021 are read in its code page, whether or not
+// their bytes happen to form UTF-8; a file whose every text that is not ASCII
+// is UTF-8 is read as UTF-8 whole.
+TEST_F(KeepAsRead, TextsOfAFileBeforeAc1021AreReadInItsCodePage)
+{
+    for (const char* drawing : {"code_page_1250.dxf", "code_page_1250_r2000.dxf"}) {
+        SCOPED_TRACE(drawing);
+        host::DxfReadResult read = host::dxf_read(file_text(kDrawings + drawing));
+        ASSERT_TRUE(read.drawing) << read.error;
+        EXPECT_NE(read.drawing->find_record("LAYER", "DÓŁ"), 0) << "the layer is read in code page 1250";
+        bool text_found = false;
+        for (long id : read.drawing->model) {
+            const host::Entity* e = read.drawing->get(id);
+            if (e->type == "TEXT") text_found = e->text(1) == "DÓŁ 45°" && e->layer() == "DÓŁ";
+        }
+        EXPECT_TRUE(text_found);
+    }
+    host::DxfReadResult read = host::dxf_read(file_text(kDrawings + "utf8_in_1252.dxf"));
+    ASSERT_TRUE(read.drawing) << read.error;
+    EXPECT_NE(read.drawing->find_record("LAYER", "Ø"), 0);
+    ASSERT_EQ(read.notes.size(), 1u);
+    EXPECT_NE(read.notes[0].find("UTF-8"), std::string::npos) << read.notes[0];
+}
+
+}  // namespace
