@@ -5,7 +5,9 @@
 // by the values ezdxf and GDAL read from both (outside_values.py).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 
 #include "dxf/dxf.h"
@@ -65,10 +67,13 @@ protected:
             std::string out;
             const int status = run_python(tool, {source, saved}, out);
             EXPECT_TRUE(status == 0 || status == 1) << tool << ": " << out;
-            for (const std::string& line : lines_of(out))
+            for (const std::string& line : lines_of(out)) {
+                // A reader that cannot read the source has nothing to compare.
+                if (line.find("cannot read the source file") != std::string::npos) continue;
                 if (line.rfind("BLOCKS '*PAPER_SPACE' ", 0) != 0 ||
                     line.find(": group 67 '1' added") == std::string::npos)
                     found.push_back(line);
+            }
         }
         return found;
     }
@@ -86,6 +91,10 @@ TEST_F(KeepAsRead, EachDrawingComesBackAsItWasRead)
         {"code_page_1250.dxf", ""},
         {"code_page_1250_r2000.dxf", ""},
         {"utf8_in_1252.dxf", "the texts of this file are UTF-8, though its code page is \"ANSI_1252\""},
+        // Angles rounded by the two conversions, coordinates of 17 digits, 16
+        // custom properties (one header variable given 16 times).
+        {"values.dxf", ""},
+        {"spline_ac1006.dxf", "Kept as the file has them for saving, unseen by commands: 1 SPLINE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drawing);
@@ -126,6 +135,57 @@ TEST_F(KeepAsRead, TextsOfAFileBeforeAc1021AreReadInItsCodePage)
     EXPECT_NE(read.drawing->find_record("LAYER", "Ø"), 0);
     ASSERT_EQ(read.notes.size(), 1u);
     EXPECT_NE(read.notes[0].find("UTF-8"), std::string::npos) << read.notes[0];
+}
+
+// A number that is no finite value is never written, as OPEN would not read
+// it: an entity holding one is left out of the file (a POLYLINE with its
+// vertices), a table record keeps its other groups, and SAVE says each; the
+// drawing keeps them as they are.
+TEST_F(KeepAsRead, NoNumberThatIsNoFiniteValueIsWritten)
+{
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    host::Drawing drawing;
+    auto add = [&](const std::string& type, std::vector<host::Group> groups) {
+        host::Entity e;
+        e.type = type;
+        e.groups = std::move(groups);
+        return drawing.add_entity(e).id;
+    };
+    using host::Group;
+    add("LINE", {Group::of_text(8, "0"), Group::of_point(10, {0, 0, 0}), Group::of_point(11, {1, 1, 0})});
+    add("LINE", {Group::of_text(8, "0"), Group::of_point(10, {0, 0, 0}), Group::of_point(11, {inf, inf, 0})});
+    add("CIRCLE", {Group::of_text(8, "0"), Group::of_point(10, {0, 0, 0}), Group::of_real(40, nan)});
+    // Finite radians that are no finite number of degrees.
+    add("TEXT", {Group::of_text(8, "0"), Group::of_point(10, {0, 0, 0}), Group::of_real(40, 1),
+                 Group::of_text(1, "x"), Group::of_real(50, 1e308)});
+    host::Entity style;
+    style.type = "STYLE";
+    style.groups = {Group::of_text(2, "Tall"), Group::of_real(40, inf)};
+    drawing.add_record("STYLE", style);
+
+    std::vector<std::string> left_out;
+    const std::string text = host::dxf_write(drawing, {}, nullptr, &left_out);
+    for (const char* word : {"inf", "nan", "INF", "NAN"})
+        EXPECT_EQ(text.find(std::string("\n") + word), std::string::npos) << word;
+    EXPECT_EQ(text.find("\n-inf"), std::string::npos);
+    const std::vector<std::string> said = {
+        "1 CIRCLE holding a number that is no finite value, which no file can hold (the drawing keeps it as "
+        "it is)",
+        "1 LINE holding a number that is no finite value, which no file can hold (the drawing keeps it as it "
+        "is)",
+        "1 STYLE record's value holding a number that is no finite value, which no file can hold (the "
+        "drawing "
+        "keeps it as it is)",
+        "1 TEXT holding a number that is no finite value, which no file can hold (the drawing keeps it as it "
+        "is)"};
+    EXPECT_EQ(left_out, said);
+
+    host::DxfReadResult read = host::dxf_read(text);
+    ASSERT_TRUE(read.drawing) << read.error;
+    EXPECT_EQ(read.notes, std::vector<std::string>{});
+    EXPECT_EQ(read.skipped, std::vector<std::string>{});
+    ASSERT_EQ(read.drawing->model.size(), 1u) << "the finite LINE alone";
+    EXPECT_NE(read.drawing->find_record("STYLE", "Tall"), 0);
 }
 
 }  // namespace

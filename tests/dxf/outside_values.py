@@ -8,7 +8,8 @@ dimension, and every field).
     outside_values.py SOURCE SAVED
 
 Exit 0 when both readers take the same values from both files; 1 with each
-difference on a line of its own; 2 when a reader cannot read a file. Reals are
+difference on a line of its own; 2 when a reader cannot read the saved file
+(one that cannot read the source is said on standard error and left out). Reals are
 compared exactly: a save must give back the same numbers.
 """
 
@@ -23,7 +24,9 @@ gdal.PushErrorHandler("CPLQuietErrorHandler")
 
 # Set by a save whatever the drawing holds, or kept for the file only.
 SKIPPED_ATTRIBS = {"handle", "owner", "reactors"}
-SKIPPED_HEADER = {"$HANDSEED", "$ACADVER", "$TDUPDATE", "$TDUUPDATE"}
+# (ezdxf sets the dates of creation anew as it reads a file of R12; dxf_groups.py
+# compares every header value as the file has it.)
+SKIPPED_HEADER = {"$HANDSEED", "$ACADVER", "$TDUPDATE", "$TDUUPDATE", "$TDCREATE", "$TDUCREATE"}
 
 
 def _value(value):
@@ -115,9 +118,14 @@ def main(argv):
     differences = []
     for label, read in (("ezdxf", ezdxf_values), ("GDAL", gdal_values)):
         try:
-            before, after = read(argv[1]), read(argv[2])
-        except Exception as error:  # a reader that cannot read one of them
-            print("%s cannot read: %s" % (label, error))
+            before = read(argv[1])
+        except Exception as error:  # nothing to compare with: said, not counted
+            print("%s cannot read the source file: %s" % (label, error), file=sys.stderr)
+            continue
+        try:
+            after = read(argv[2])
+        except Exception as error:
+            print("%s cannot read the saved file: %s" % (label, error))
             return 2
         differences += compare(label, before, after)
     for line in differences:

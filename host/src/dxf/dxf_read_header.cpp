@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -14,8 +15,6 @@
 #include "db/entities.h"
 #include "db/text_encoding.h"
 #include "dxf/dxf_reader.h"
-
-#include <cstring>
 
 namespace host::dxf {
 
@@ -60,16 +59,27 @@ void Reader::choose_code_page(const std::vector<Tag>& tags)
 {
     std::string version, code_page;
     size_t code_page_line = 0;
+    std::map<std::string, std::vector<std::string>> given;  // of each, every value the file gives
     for (size_t i = 0; i + 1 < tags.size(); ++i) {
         if (tags[i].code != 9) continue;
         std::string name = trimmed_upper(tags[i].value);
         // Both are written back, so they are read as every value is: "^" pairs decoded.
-        if (name == "$ACADVER") version = caret_decoded(trimmed_upper(tags[i + 1].value));
+        if (name == "$ACADVER")
+            given[name].push_back(version = caret_decoded(trimmed_upper(tags[i + 1].value)));
         if (name == "$DWGCODEPAGE") {
-            code_page = caret_decoded(trimmed(tags[i + 1].value));
+            given[name].push_back(code_page = caret_decoded(trimmed(tags[i + 1].value)));
             code_page_line = tags[i + 1].line;
         }
     }
+    // The last one stands, as for any variable given more than once; these two
+    // decide how every text is read, so a save writes that one alone.
+    for (const auto& [name, values] : given)
+        if (values.size() > 1) {
+            std::string list;
+            for (const std::string& value : values) list += (list.empty() ? "" : ", ") + quoted(value);
+            note("the file gives " + name + " " + std::to_string(values.size()) + " times (" + list +
+                 "); it is read as the last, which a save writes once");
+        }
     kept_->version = version;
     kept_->code_page = code_page;
     page_ = file_code_page(version, code_page);

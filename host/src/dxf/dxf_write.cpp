@@ -177,6 +177,13 @@ void Writer::write(const std::vector<DxfHeaderVariable>& header)
         left_out.push_back(std::to_string(count) + " " + (type.empty() ? "records without a type" : type) +
                            " of the file before AC1015, which an " + version_ +
                            " file cannot hold as they are");
+    for (const auto& [what, count] : not_finite_left_out_)
+        left_out.push_back(std::to_string(count) + " " + what +
+                           " holding a number that is no finite value, which no file can hold (the drawing "
+                           "keeps it as it is)");
+    if (not_finite_zeroed_)
+        left_out.push_back(std::to_string(not_finite_zeroed_) +
+                           " other numbers that are no finite value, written as 0");
     if (characters_replaced_)
         left_out.push_back(std::to_string(characters_replaced_) +
                            " texts' characters beyond U+FFFF, which an " + version_ + " file cannot hold");

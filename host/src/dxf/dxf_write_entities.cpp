@@ -38,7 +38,7 @@ void Writer::body(const dxf::Layout& layout, bool attributes, const DxfKept::Hat
 void Writer::placed_group(const dxf::Layout& layout, const dxf::PlacedGroup& placed)
 {
     if (dxf::is_degree_angle(layout.dxf_type, placed.group.code))
-        tag(placed.group.code, degrees_text(placed.group.real));
+        degrees(placed.group.code, placed.group.real);
     else
         group(placed.group, placed.flat);
 }
@@ -121,9 +121,17 @@ void Writer::write_entities(std::span<const long> ids, const std::string& owner,
         const Entity* e = drawing_.look(id, scratch);
         if (!e) continue;
         bool member = e->type == "VERTEX" || e->type == "SEQEND";
+        // What holds a number that is no finite value is left out, a POLYLINE
+        // with its chain, and said: no file can hold it.
+        const bool finite = e->erased || finite_values(*e);
+        if (!finite) ++not_finite_left_out_[e->type];
         if (e->type == "POLYLINE") {
             chain_owner = handle_at(place, id);
-            chain_erased = e->erased;
+            chain_erased = e->erased || !finite;
+        }
+        if (!finite && e->type != "SEQEND") {
+            kept_after(id);
+            continue;
         }
         if (member) {
             if (!chain_erased && !chain_owner.empty()) write_entity(*e, handle_at(place, id), chain_owner);
@@ -179,11 +187,32 @@ void Writer::planned_body(const dxf::LayoutPlan& plan, const Entity& entity)
         for (; step < plan.steps.size() && plan.steps[step].subclass == int(s); ++step) {
             const Group& g = entity.groups[plan.steps[step].index];
             if (dxf::is_degree_angle(plan.dxf_type, g.code))
-                tag(g.code, degrees_text(g.real));
+                degrees(g.code, g.real);
             else
                 group(g);
         }
     }
+}
+
+bool Writer::finite_values(const Entity& entity) const
+{
+    auto finite = [&](const Group& g) {
+        switch (g.kind()) {
+            case ValueKind::Real:
+                return std::isfinite(g.real) && (!dxf::is_degree_angle(entity.type, g.code) ||
+                                                 std::isfinite(dxf::radians_to_degrees(g.real)));
+            case ValueKind::Point:
+                return std::isfinite(g.point.x) && std::isfinite(g.point.y) && std::isfinite(g.point.z);
+            default:
+                return true;
+        }
+    };
+    for (const Group& g : entity.groups)
+        if (!finite(g)) return false;
+    for (const XDataApp& app : entity.xdata)
+        for (const Group& item : app.items)
+            if (!finite(item)) return false;
+    return true;
 }
 
 }  // namespace host::dxf

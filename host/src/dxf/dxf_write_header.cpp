@@ -53,15 +53,37 @@ void Writer::write_header(const std::vector<DxfHeaderVariable>& header)
             point(10, {});
             return;
         }
+        Entity value;
+        value.groups = {own.at(name)->value};
+        if (!finite_values(value)) {  // left at what the reader takes for none
+            ++not_finite_left_out_["header variable " + name];
+            return;
+        }
         variable(name.substr(1));
         group(own.at(name)->value);
     };
+    // A variable of the drawing's not changed since the file was opened.
+    auto unchanged = [&](const std::string& name) {
+        auto opened = kept_->header_opened.find(name);
+        return own.count(name) && opened != kept_->header_opened.end() &&
+               opened->second == own.at(name)->value;
+    };
+    std::set<std::string> given;
     if (kept_)
         for (const KeptVariable& v : kept_->header) {
-            if (!written.insert(v.name).second) continue;
-            auto opened = kept_->header_opened.find(v.name);
-            if (own.count(v.name) && opened != kept_->header_opened.end() &&
-                opened->second == own.at(v.name)->value) {
+            // The version and code page stand once, first: the texts are read by them.
+            if (v.name == "$ACADVER" || v.name == "$DWGCODEPAGE") continue;
+            if (!given.insert(v.name).second) {
+                // A variable the file gives more than once keeps every one, in
+                // order, unless the drawing has given it another value since.
+                if (v.name != "$HANDSEED" && (!own.count(v.name) || unchanged(v.name))) {
+                    kept_tag(9, v.name);
+                    kept_lines(v.groups);
+                }
+                continue;
+            }
+            written.insert(v.name);
+            if (unchanged(v.name)) {
                 // Not changed since the file was opened: as the file has it.
                 kept_tag(9, v.name);
                 kept_lines(v.groups);

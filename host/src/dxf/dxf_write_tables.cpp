@@ -75,6 +75,22 @@ void Writer::table_head(const std::string& name, size_t count)
 
 void Writer::write_record(const Entity& entry, const std::string& table)
 {
+    if (!finite_values(entry)) {
+        // A record stays (entities name it); the groups no file can hold are
+        // left out, and the reader gives them their defaults.
+        Entity finite = entry;
+        auto bad = [&](const Group& g) {
+            Entity one;
+            one.type = entry.type;
+            one.groups = {g};
+            return !finite_values(one);
+        };
+        std::erase_if(finite.groups, bad);
+        for (XDataApp& app : finite.xdata) std::erase_if(app.items, bad);
+        ++not_finite_left_out_[table + " record's value"];
+        write_record(finite, table);
+        return;
+    }
     dxf::Layout layout = dxf::record_layout(entry, table);
     tag(0, layout.dxf_type);
     auto handle = h_.of.find(entry.id);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -38,16 +39,32 @@ inline char* real_chars(char* buffer, char* end, double value)
     return last;
 }
 
-// An angle the drawing keeps in radians, in degrees for the file. Fifteen
-// digits are far finer than any drawing needs and read back to the same text
-// when the drawing is saved again.
-inline std::string degrees_text(double radians)
+// An angle the drawing keeps in radians, in degrees for the file, so that it
+// reads back to the same radians: of the doubles next to the converted value
+// that the reader turns into those radians, the one of the shortest text. An
+// angle no command changed so comes back as the file gave it (189.9999999999998
+// stays so, 45 stays 45.0), whatever the rounding of the two conversions.
+inline char* degrees_chars(char* buffer, char* end, double radians)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", dxf::radians_to_degrees(radians));
-    std::string text(buffer);
-    if (text.find_first_of(".eEn") == std::string::npos) text += ".0";
-    return text;
+    const double degrees = dxf::radians_to_degrees(radians);
+    char* best = real_chars(buffer, end, degrees);
+    bool exact = dxf::degrees_to_radians(degrees) == radians;
+    // A text of a few digits is what a person or a program gave.
+    if (exact && best - buffer <= 10) return best;
+    char candidate[64];
+    double below = degrees, above = degrees;
+    for (int step = 0; step < 4; ++step) {
+        below = std::nextafter(below, -HUGE_VAL);
+        above = std::nextafter(above, HUGE_VAL);
+        for (double tried : {below, above}) {
+            if (dxf::degrees_to_radians(tried) != radians) continue;
+            char* tried_end = real_chars(candidate, candidate + sizeof candidate, tried);
+            if (exact && tried_end - candidate >= best - buffer) continue;
+            best = std::copy(candidate, tried_end, buffer);
+            exact = true;
+        }
+    }
+    return best;
 }
 
 // Where the text of a file goes: a string, or a file written as the text grows,

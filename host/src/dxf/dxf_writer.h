@@ -8,6 +8,7 @@
 // dxf_write_kept.cpp (what the host does not model).
 #pragma once
 
+#include <cmath>
 #include <map>
 #include <optional>
 #include <span>
@@ -48,6 +49,22 @@ private:
     // writer makes its own.
     bool kept_structure_ = false;
     long characters_replaced_ = 0;
+    // What held a number that is no finite value, which no file can hold and
+    // OPEN would not read: entities left out by type, record groups and header
+    // variables left out, and numbers that still came to be written, as 0.
+    std::map<std::string, long> not_finite_left_out_;
+    long not_finite_zeroed_ = 0;
+    // Writes 0 for a number that is no finite value (and counts it); false then.
+    bool finite_or_zero(char*& at, double value)
+    {
+        if (std::isfinite(value)) return true;
+        for (char c : {'0', '.', '0'}) *at++ = c;
+        ++not_finite_zeroed_;
+        return false;
+    }
+    // True when every number of the entity's groups and extended data is a
+    // finite value, its angles in degrees too.
+    bool finite_values(const Entity& entity) const;
     std::map<std::string, long> legacy_left_out_;  // kept objects of an old file not written, by type
 
     std::string new_handle() { return hex(next_handle_++); }
@@ -126,7 +143,17 @@ private:
         char* at = out_.room(96);
         at = std::to_chars(at, at + 15, code).ptr;
         *at++ = '\n';
-        at = real_chars(at, at + 64, value);
+        if (finite_or_zero(at, value)) at = real_chars(at, at + 64, value);
+        *at++ = '\n';
+        out_.commit(at);
+    }
+    // An angle the drawing keeps in radians, as the file's degrees.
+    void degrees(int code, double radians)
+    {
+        char* at = out_.room(96);
+        at = std::to_chars(at, at + 15, code).ptr;
+        *at++ = '\n';
+        at = finite_or_zero(at, dxf::radians_to_degrees(radians)) ? degrees_chars(at, at + 64, radians) : at;
         *at++ = '\n';
         out_.commit(at);
     }

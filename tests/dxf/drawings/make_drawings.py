@@ -38,5 +38,36 @@ def code_pages():
     patched("utf8_in_1252.dxf", [(b"LAYER_O_SLASH", "Ø".encode()), (b"PIPE_TEXT", "ROHR Ø 45° ±0.5".encode())])
 
 
+
+def values():
+    # Angles that the two conversions (degrees to radians and back) round, and
+    # coordinates of every digit a double holds; a header variable given 16 times.
+    doc = ezdxf.new("R2000")
+    for i in range(16):
+        doc.header.custom_vars.append("Tag%d" % i, "Value %d" % i)
+    msp = doc.modelspace()
+    msp.add_arc((1.0000000000000002, 2.9999999999999996), 5, 10.1, 189.9999999999998)
+    msp.add_arc((0, 0), 1, 0.30000000000000004, 359.99999999999994)
+    msp.add_text("T", dxfattribs={"rotation": 33.33333333333333, "height": 0.1}).set_placement((0.1, 0.7))
+    block = doc.blocks.new("B")
+    block.add_line((0, 0), (1, 1))
+    msp.add_blockref("B", (12345678.901234567, 0.1 + 0.2), dxfattribs={"rotation": 12.345678901234567})
+    doc.saveas("values.dxf")
+
+
+def spline_ac1006():
+    # A SPLINE in a file that names version AC1006, without subclass markers.
+    doc = ezdxf.new("R12")
+    doc.modelspace().add_line((0, 0), (1, 0))
+    doc.saveas("spline_ac1006.dxf")
+    spline = "".join("%s\n%s\n" % pair for pair in [
+        ("  0", "SPLINE"), ("  8", "0"), (" 70", "8"), (" 71", "3"), (" 72", "8"), (" 73", "4")] +
+        [(" 40", k) for k in ("0.0", "0.0", "0.0", "0.0", "1.0", "1.0", "1.0", "1.0")] +
+        [pair for x, y in ((0, 0), (1, 2), (3, 2), (4, 0)) for pair in ((" 10", x), (" 20", y), (" 30", 0))])
+    patched("spline_ac1006.dxf", [(b"AC1009", b"AC1006"), (b"  0\nENDSEC\n  0\nEOF", spline.encode() + b"  0\nENDSEC\n  0\nEOF")])
+
+
 if __name__ == "__main__":
     code_pages()
+    values()
+    spline_ac1006()
