@@ -189,3 +189,21 @@ TEST_F(KeepAsRead, NoNumberThatIsNoFiniteValueIsWritten)
 }
 
 }  // namespace
+
+namespace {
+
+// The keep report over a clone without the shared folder of outside drawings
+// says the corpus is missing and fails, instead of counting no files.
+TEST(KeepReport, SaysACorpusThatIsMissing)
+{
+    std::string out;
+    const int status =
+        run_tool(ezdxf_python() + " '" ORVIK_SOURCE_DIR "/tools/dxf_keep_report.py' --corpus '" +
+                     std::string(ORVIK_BINARY_DIR) + "/no-such-corpus'",
+                 out);
+    EXPECT_EQ(status, 2) << out;
+    EXPECT_NE(out.find("no-such-corpus is missing"), std::string::npos) << out;
+    EXPECT_EQ(out.find("0 files"), std::string::npos) << out;
+}
+
+}  // namespace
