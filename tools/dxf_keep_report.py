@@ -43,9 +43,10 @@ CAUSES = [
      "an LWPOLYLINE vertex has no z of its own (its elevation is group 38): a 30 the file gave a vertex is not "
      "written"),
     (r"ENTITIES|BLOCKS '.*' (?!BLOCK:|ENDBLK:)\w+ .*: group 3[0-9] '[-0.]*' added",
-     "the host writes points in 3D: a z of 0 is added to a point the file gave in 2D"),
+     "a z of 0 is added to a point the file gave in 2D, of an entity the host keeps as the file has it or of "
+     "a kind whose points it writes in 3D"),
     (r"BLOCKS .* (BLOCK|ENDBLK): group 3[0-9] '[-0.]*' added",
-     "the host writes points in 3D: a z of 0 is added to a block's base point given in 2D"),
+     "a z of 0 is added to a layout block's base point given in 2D"),
     (r"ENTITIES .*: group (8|10|20) '(0|0\.0)' added",
      "groups an entity needs (layer, first point) that the file left out, added with their defaults"),
     (r"TABLES (LTYPE|STYLE|LAYER) .*: group \d+ '.*' added",

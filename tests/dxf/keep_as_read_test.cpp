@@ -95,6 +95,8 @@ TEST_F(KeepAsRead, EachDrawingComesBackAsItWasRead)
         // custom properties (one header variable given 16 times).
         {"values.dxf", ""},
         {"spline_ac1006.dxf", "Kept as the file has them for saving, unseen by commands: 1 SPLINE"},
+        // A LINE, a CIRCLE and a block's base point without their z stay 2D (GDAL's features too).
+        {"points_in_2d.dxf", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drawing);

@@ -34,10 +34,20 @@ void Reader::normalize(Entity& entity)
     entity.groups = std::move(ordered);
 }
 
+// The point of the code just read (the last of the entity's groups) was
+// given without its z.
+void Reader::note_flat(const Entity& entity, int code)
+{
+    int which = 0;
+    for (size_t i = 0; i + 1 < entity.groups.size(); ++i) which += entity.groups[i].code == code;
+    flat_.emplace_back(code, which);
+}
+
 void Reader::remember(long id)
 {
     if (handle_) kept_->handles.add(id, handle_);
     if (!reactors_.empty()) kept_->reactors[id] = std::move(reactors_);
+    if (!flat_.empty()) kept_->flat_points.add(id, flat_);
 }
 
 long Reader::last_in(long owner) const
@@ -56,6 +66,9 @@ bool Reader::convert(const Object& o, Entity& entity)
     reactors_.clear();
     hatch_links_.clear();
     own_subclass_.clear();
+    flat_.clear();
+    // The writer writes these points in 2D whatever the file gave.
+    const bool flat_kind = o.type == "LWPOLYLINE" || o.type == "HATCH";
     bool own_part = false;  // past the common part, in the entity's own subclass
     GroupReader groups(o.tags, 0, o.tags.size(), page_);
     try {
@@ -97,6 +110,8 @@ bool Reader::convert(const Object& o, Entity& entity)
             }
             entity.groups.push_back(groups.read());
             Group& read = entity.groups.back();
+            if (!groups.z_given() && !flat_kind && read.kind() == ValueKind::Point && is_point_code(read.code))
+                note_flat(entity, read.code);
             if (dxf::is_degree_angle(o.type, read.code)) read.real = dxf::degrees_to_radians(read.real);
         }
     } catch (const BadNumber& bad) {

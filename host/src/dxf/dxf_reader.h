@@ -46,6 +46,7 @@ private:
     // Of the object convert() read last: its handle and its reactor groups.
     std::uint64_t handle_ = 0;
     std::string reactors_;
+    FlatPoints::Form flat_;  // the points given in 2D
     // Of a HATCH that convert() read last: the handles of each path's source objects.
     std::vector<std::vector<std::uint64_t>> hatch_links_;
     std::string own_subclass_;  // the last subclass marker of the object, but AcDbEntity
@@ -82,6 +83,7 @@ private:
     std::uint64_t handle_value(std::string_view text);
     // The file's handle and reactors of what convert() read last go with the host's id.
     void remember(long id);
+    void note_flat(const Entity& entity, int code);
     long last_in(long owner) const;
     void keep_entity(long owner, const Object& o, const std::string& kind);
 

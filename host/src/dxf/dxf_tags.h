@@ -289,6 +289,8 @@ public:
         return at_ >= end_;
     }
     const Tag& peek() const { return tags_[at_]; }
+    // Whether the point read last was given with its z.
+    bool z_given() const { return z_given_; }
     void skip() { ++at_; }
     size_t place() const { return at_; }
 
@@ -300,7 +302,8 @@ public:
             Point3 p;
             p.x = parse_real(tag);
             p.y = coordinate(code, code + 10);
-            p.z = coordinate(code, code + 20);
+            z_given_ = true;
+            p.z = coordinate(code, code + 20, &z_given_);
             return Group::of_point(code, p);
         }
         ValueKind kind = value_kind(code);
@@ -334,8 +337,11 @@ private:
 
     bool taken(size_t i) const { return !taken_.empty() && taken_[i]; }
 
-    // The value of the coordinate `code` of the point whose x has code `x_code`; 0 when none.
-    double coordinate(int x_code, int code)
+    bool z_given_ = true;
+
+    // The value of the coordinate `code` of the point whose x has code `x_code`;
+    // 0 when none, and given (when asked) false then.
+    double coordinate(int x_code, int code, bool* given = nullptr)
     {
         if (at_ < end_ && tags_[at_].code == code && !taken(at_)) return parse_real(tags_[at_++]);
         for (size_t i = at_; i < end_; ++i) {
@@ -345,6 +351,7 @@ private:
             taken_[i] = true;
             return parse_real(tags_[i]);
         }
+        if (given) *given = false;
         return 0;
     }
 };

@@ -36,7 +36,9 @@ void Writer::block_begin(const std::string& handle, const std::string& owner, co
             return nullptr;
         };
         group(*value(70));
-        group(*value(10));
+        // A base point its file gave in 2D stays so while its z is 0.
+        const FlatPoints::Form* flat = kept_ ? kept_->flat_points.find(entry->id) : nullptr;
+        group(*value(10), flat && value(10)->point.z == 0);
         tag(3, name);
         const Group* path = value(1);
         tag(1, path ? path->text : std::string());

@@ -40,7 +40,18 @@ void Writer::placed_group(const dxf::Layout& layout, const dxf::PlacedGroup& pla
     if (dxf::is_degree_angle(layout.dxf_type, placed.group.code))
         degrees(placed.group.code, placed.group.real);
     else
-        group(placed.group, placed.flat);
+        group(placed.group, placed.flat || given_flat(placed.group));
+}
+
+bool Writer::given_flat(const Group& g)
+{
+    if (!flat_form_ || g.kind() != ValueKind::Point) return false;
+    int which = -1;
+    for (auto& [code, count] : flat_seen_)
+        if (code == g.code) which = count++;
+    if (which < 0) flat_seen_.emplace_back(g.code, 1), which = 0;
+    return g.point.z == 0 &&
+           std::find(flat_form_->begin(), flat_form_->end(), std::pair{g.code, which}) != flat_form_->end();
 }
 
 void Writer::entity_reactors(const std::string& lines)
@@ -170,10 +181,13 @@ void Writer::write_entity(const Entity& entity, const std::string& handle, const
         if (auto reactors = kept_->reactors.find(entity.id); reactors != kept_->reactors.end())
             entity_reactors(reactors->second);
     tag(330, owner);
+    flat_form_ = kept_ ? kept_->flat_points.find(entity.id) : nullptr;
+    flat_seen_.clear();
     if (plan)
         planned_body(*plan, entity);
     else
         body(*layout, attributes != nullptr, links);
+    flat_form_ = nullptr;
     xdata(entity.xdata);
     if (attributes)
         for (const KeptObject& attribute : *attributes) write_kept(attribute, handle);
@@ -189,7 +203,7 @@ void Writer::planned_body(const dxf::LayoutPlan& plan, const Entity& entity)
             if (dxf::is_degree_angle(plan.dxf_type, g.code))
                 degrees(g.code, g.real);
             else
-                group(g);
+                group(g, given_flat(g));
         }
     }
 }

@@ -263,6 +263,13 @@ private:
     void write_entities(std::span<const long> ids, const std::string& owner, long container);
     void write_entity(const Entity& entity, const std::string& handle, const std::string& owner);
     void planned_body(const dxf::LayoutPlan& plan, const Entity& entity);
+    // The points of the entity being written that its file gave in 2D (null
+    // for none), and how many points of each code have been written of it.
+    const FlatPoints::Form* flat_form_ = nullptr;
+    std::vector<std::pair<int, int>> flat_seen_;
+    // Whether the point group is written in 2D as the file gave it: while its
+    // z is still 0.
+    bool given_flat(const Group& g);
     dxf::PlanCache plans_;  // of the types whose layout follows from their codes
     void write_objects();
     void say_structure_left_out();

@@ -67,7 +67,24 @@ def spline_ac1006():
     patched("spline_ac1006.dxf", [(b"AC1009", b"AC1006"), (b"  0\nENDSEC\n  0\nEOF", spline.encode() + b"  0\nENDSEC\n  0\nEOF")])
 
 
+def points_in_2d():
+    # A LINE, a CIRCLE and a block's base point given without their z, as many
+    # programs write them; a LINE with its z given 0 stays 3D.
+    doc = ezdxf.new("R2000")
+    block = doc.blocks.new("BASE2D", base_point=(7.5, 8.5))
+    block.add_line((7.5, 8.5), (9.5, 8.5))
+    msp = doc.modelspace()
+    msp.add_line((1.5, 2.5), (3.5, 4.5))
+    msp.add_circle((5.5, 6.5), 1)
+    msp.add_line((0.5, 0.25), (1.25, 0.75))
+    msp.add_blockref("BASE2D", (0, 0))
+    doc.saveas("points_in_2d.dxf")
+    patched("points_in_2d.dxf", [(b" 20\n2.5\n 30\n0.0\n", b" 20\n2.5\n"), (b" 21\n4.5\n 31\n0.0\n", b" 21\n4.5\n"),
+                                  (b" 20\n6.5\n 30\n0.0\n", b" 20\n6.5\n"), (b" 20\n8.5\n 30\n0.0\n", b" 20\n8.5\n")])
+
+
 if __name__ == "__main__":
     code_pages()
     values()
     spline_ac1006()
+    points_in_2d()
