@@ -55,9 +55,9 @@ CAUSES = [
     (r"^\w+: a section added", "a section the format needs that the file lacked, added"),
     (r"BLOCKS '\*(MODEL|PAPER)_SPACE': a block added",
      "the layout blocks the format needs, added to a file that lacked them"),
-    (r"TABLES (VPORT|LTYPE|DIMSTYLE|LAYER) .*added \(not in the source file\)",
-     "records the format or the file's entities need (the active viewport, a line type, a dimension style, a layer "
-     "an entity names), added where the file lacked them"),
+    (r"TABLES (VPORT|LTYPE|DIMSTYLE|LAYER|STYLE|APPID) .*added \(not in the source file\)",
+     "records the format or the file's entities need (the active viewport, a line type, a dimension style, a text "
+     "style, a layer an entity names), added where the file lacked them"),
     (r"TABLES VPORT '\*ACTIVE'", "the viewport of a file before AC1015 is left out (SAVE says so); the host's own is "
      "written"),
     (r"TABLES BLOCK_RECORD '\*(MODEL|PAPER)_SPACE'.*group 2 ",
