@@ -85,6 +85,11 @@ def value_kind(code):
     return "i"
 
 
+def _is_coordinate(code):
+    """The y and z of a point (20-37, 120-139, 220, 230, 1020-1039)."""
+    return 20 <= code <= 37 or 120 <= code <= 139 or code in (220, 230) or 1020 <= code <= 1039
+
+
 def is_pointer(code):
     return 320 <= code <= 369 or 390 <= code <= 399 or code in (480, 481, 1005)
 
@@ -414,13 +419,59 @@ class Comparison:
                 elif not self.same_value(code, vx[i], vy[i]):
                     self.say(where, "group %d %r is now %r" % (code, vx[i], vy[i]))
 
+    @staticmethod
+    def order_of(obj, skip):
+        """The places of the object's own groups, its subclass markers and its
+        102 groups, in the file's order: ("100", n) for the n-th marker,
+        ("{NAME", n) for the n-th 102 group of that name and (code, n) for the
+        n-th group of the code. Handles, owners and the coordinates that
+        follow their point's x have no place of their own."""
+        places, seen = [], {}
+
+        def place(key):
+            n = seen.get(key, 0)
+            seen[key] = n + 1
+            places.append((key, n))
+
+        in_brace = False
+        for code, value, _ in obj.groups:
+            if code >= 1000:
+                break
+            word = value.strip()
+            if code == 102:
+                if word.startswith("{") and not in_brace:
+                    in_brace = True
+                    place(word.upper())
+                elif word == "}":
+                    in_brace = False
+                continue
+            if in_brace or code in (5, 105, 330) or code in skip or _is_coordinate(code):
+                continue
+            place("100" if code == 100 else code)
+        return places
+
+    def compare_order(self, where, x, y, skip):
+        """The groups both objects hold stand in the same order."""
+        ox, oy = self.order_of(x, skip), self.order_of(y, skip)
+        both = set(ox) & set(oy)
+        fx, fy = [k for k in ox if k in both], [k for k in oy if k in both]
+        if fx == fy:
+            return
+        first = next(i for i in range(len(fx)) if fx[i] != fy[i])
+        shown = lambda keys: " ".join(str(key) if n == 0 else "%s#%d" % (key, n + 1)
+                                       for key, n in keys[max(0, first - 1):first + 4])
+        self.say(where, "the order of its groups changed: %s ... is now %s ..." % (shown(fx), shown(fy)))
+
     def compare_object(self, where, x, y, skip=()):
         self.current_type = x.type.upper()
         px, ox, mx = self.segments(x)
         py, oy, my = self.segments(y)
-        # Markers an object lacked are what the save adds to it.
+        # Markers an object lacked are what the save adds to it, with its
+        # groups placed under them.
         if mx != my and mx:
             self.say(where, "subclass markers %s are now %s" % (mx, my))
+        if mx or not my:
+            self.compare_order(where, x, y, skip)
         for key in ox:
             name = key[0]
             if name == "{ACAD_REACTORS":

@@ -73,14 +73,17 @@ for spec in sys.argv[2:]:
     // The TEXT values and layers ezdxf reads, its \U+XXXX escapes decoded.
     std::vector<std::string> ezdxf_texts(const std::string& file)
     {
-        const char* script = R"(
-import sys, ezdxf
-from ezdxf.lldxf.encoding import decode_dxf_unicode
+        const char* script = R"py(
+import re, sys, ezdxf
+# "\U+XXXX" escapes in either case of their digits, as files spell them (ezdxf's
+# own decoder takes capitals alone, though ezdxf writes small letters).
+def decode_dxf_unicode(text):
+    return re.sub(r"\\[Uu]\+([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), text)
 doc = ezdxf.readfile(sys.argv[1])
 out = open(sys.argv[2], "w", encoding="utf-8")
 for e in doc.modelspace():
     if e.dxftype() == "TEXT": out.write(decode_dxf_unicode(e.dxf.text) + "|" + decode_dxf_unicode(e.dxf.layer) + "\n")
-)";
+)py";
         std::string output, list = file + ".texts";
         EXPECT_EQ(outside::run_ezdxf_script(script, {file, list}, output), 0) << output;
         std::vector<std::string> texts;
@@ -239,9 +242,11 @@ TEST_F(Encoding, EveryCodePageIsReadAndWrittenInItself)
     const std::string read_script = std::string(R"(
 import sys
 sys.path.insert(0, ")") + ORVIK_SOURCE_DIR +
-                                    R"(/tests/dxf")
-import ezdxf, dxf_groups
-from ezdxf.lldxf.encoding import decode_dxf_unicode as u
+                                    R"py(/tests/dxf")
+import re, ezdxf, dxf_groups
+# "\U+XXXX" escapes in either case of their digits, as the files spell them.
+def u(text):
+    return re.sub(r"\\[Uu]\+([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), text)
 out = open(sys.argv[1] + "/read.txt", "w", encoding="utf-8")
 for spec in sys.argv[2:]:
     page, codec, *_ = spec.split("|")
@@ -252,7 +257,7 @@ for spec in sys.argv[2:]:
     out.write("|".join([doc.header["$DWGCODEPAGE"], codec, layers[0] if layers else "", *texts]) + "\n")
     for difference in dxf_groups.compare_files(source, saved):
         out.write(page + " differs: " + difference + "\n")
-)";
+)py";
     std::vector<std::string> args = {home()};
     args.insert(args.end(), specs.begin(), specs.end());
     std::string output;

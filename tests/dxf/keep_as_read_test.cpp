@@ -97,6 +97,11 @@ TEST_F(KeepAsRead, EachDrawingComesBackAsItWasRead)
         {"spline_ac1006.dxf", "Kept as the file has them for saving, unseen by commands: 1 SPLINE"},
         // A LINE, a CIRCLE and a block's base point without their z stay 2D (GDAL's features too).
         {"points_in_2d.dxf", ""},
+        // Groups in another order or spelling than the writer's, and groups the host
+        // gives defaults left out as the file left them out.
+        {"as_read.dxf", ""},
+        // An LWPOLYLINE vertex's own z, and points of kept entities given in 2D.
+        {"lwpolyline_z.dxf", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drawing);

@@ -52,36 +52,27 @@ long HandleRuns::id_of(std::uint64_t handle) const
                : 0;
 }
 
-void FlatPoints::add(long id, const Form& form)
+std::uint32_t ReadForms::add(ReadForm form)
 {
-    if (!runs_.empty()) {
-        Run& last = runs_.back();
-        if (id == last.first_id + last.count && forms_[last.form] == form) {
-            ++last.count;
-            return;
-        }
-        if (id < last.first_id + last.count) sorted_ = false;
-    }
-    // Most files have a few forms: the last ones are looked at first.
-    size_t found = forms_.size();
-    for (size_t i = forms_.size(); i-- > 0 && forms_.size() - i <= 8;)
-        if (forms_[i] == form) found = i;
-    if (found == forms_.size()) forms_.push_back(form);
-    runs_.push_back({id, 1, found});
+    if (form.order.empty() && form.added.empty() && form.flat.empty() && form.full.empty()) return 0;
+    // A file has few forms, and the last ones are met again most.
+    for (size_t i = forms_.size(); i-- > 1 && forms_.size() - i <= 8;)
+        if (forms_[i] == form) return std::uint32_t(i);
+    forms_.push_back(std::move(form));
+    return std::uint32_t(forms_.size() - 1);
 }
 
-const FlatPoints::Form* FlatPoints::find(long id) const
+void ReadForms::set(long id, std::uint32_t form)
 {
-    if (runs_.empty()) return nullptr;
-    if (!sorted_) {
-        std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) { return a.first_id < b.first_id; });
-        sorted_ = true;
+    if (!form) return;
+    if (index_.empty()) first_ = id;
+    if (id < first_) {  // ids are given out rising; this keeps any other order right
+        index_.insert(index_.begin(), size_t(first_ - id), 0);
+        first_ = id;
     }
-    auto after = std::upper_bound(runs_.begin(), runs_.end(), id,
-                                  [](long value, const Run& run) { return value < run.first_id; });
-    if (after == runs_.begin()) return nullptr;
-    const Run& run = *(after - 1);
-    return id < run.first_id + run.count ? &forms_[run.form] : nullptr;
+    const size_t at = size_t(id - first_);
+    if (at >= index_.size()) index_.resize(at + 1, 0);
+    index_[at] = form;
 }
 
 std::string kept_value(const KeptObject& object, int code)

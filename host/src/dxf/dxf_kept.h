@@ -14,6 +14,7 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -121,26 +122,106 @@ private:
     mutable std::vector<Run> by_handle_;  // the runs by first_handle, made at the first id_of
 };
 
-// The points an entity or block of the file gave in 2D (without their z), by
-// id: each point's code and which of the points of that code it is. Files
-// often give every entity of a kind so, so the lists are kept once each and
-// named by runs of consecutive ids.
-class FlatPoints {
+// How the file wrote an entity or table record that the host keeps, where
+// that differs from what the writer makes of its groups: the order of its
+// groups and subclass markers, groups the file left out that the reader gave
+// their defaults, and points given in 2D. A file's entities mostly share a
+// few such forms, so each form is kept once and the entities name it.
+struct ReadForm {
+    // A place of the file's order: a group (its index among the entity's
+    // groups), the k-th subclass marker (kMarker - k), or an INSERT's mark
+    // that attributes follow (kAttributesMark).
+    static constexpr int kMarker = -1;
+    static constexpr int kAttributesMark = INT32_MIN;
+    // The codes of the entity's groups as the reader gave them: the order
+    // and the groups left out hold while the entity has these groups.
+    std::vector<int> codes;
+    // The file's order; empty when it is the writer's.
+    std::vector<int> order;
+    // A group the file lacked, which the reader gave a value: left out of the
+    // file while it holds that value (any value for a count the writer makes).
+    struct Added {
+        size_t index = 0;
+        Group value;
+        bool any_value = false;
+        bool operator==(const Added&) const = default;
+    };
+    std::vector<Added> added;
+    // The points given in 2D: each point's code and which of the points of
+    // that code it is (from 0); written in 2D again while their z is 0.
+    std::vector<std::pair<int, int>> flat;
+    // Points of a kind the writer writes in 2D (an LWPOLYLINE's vertices, a
+    // HATCH's paths) that the file gave with their z: written with it while
+    // the entity has these groups.
+    std::vector<std::pair<int, int>> full;
+
+    bool operator==(const ReadForm&) const = default;
+    // The order and the groups left out hold for these groups.
+    template <class Codes>
+    bool holds_for(size_t count, Codes code_of) const
+    {
+        if (count != codes.size()) return false;
+        for (size_t i = 0; i < count; ++i)
+            if (code_of(i) != codes[i]) return false;
+        return true;
+    }
+    // The order's markers are those of a layout of this many subclasses.
+    bool fits(size_t subclasses) const
+    {
+        size_t markers = 0;
+        for (int place : order) markers += place < 0 && place != kAttributesMark;
+        return order.empty() || markers == subclasses;
+    }
+    // The group at the index was left out by the file and still holds the value given it.
+    bool left_out(size_t index, const Group& now) const
+    {
+        for (const Added& added_group : added)
+            if (added_group.index == index) return added_group.any_value || added_group.value == now;
+        return false;
+    }
+};
+
+// The forms of the entities and records of a file, by id. The ids of one file
+// are close together, so the form of each is a number in a list from the
+// first id that has one.
+class ReadForms {
 public:
-    using Form = std::vector<std::pair<int, int>>;  // code, which of that code (from 0)
-    void add(long id, const Form& form);
-    // The form of the id; nullptr when the file gave all its points in 3D.
-    const Form* find(long id) const;
+    // The number of the form, which is kept once; 0 for a form that asks nothing.
+    std::uint32_t add(ReadForm form);
+    void set(long id, std::uint32_t form);
+    // The form of the id; nullptr when the file wrote it as the writer does.
+    const ReadForm* find(long id) const
+    {
+        if (id < first_ || size_t(id - first_) >= index_.size()) return nullptr;
+        const std::uint32_t form = index_[size_t(id - first_)];
+        return form ? &forms_[form] : nullptr;
+    }
+    bool empty() const { return index_.empty(); }
 
 private:
-    struct Run {
-        long first_id;
-        long count;
-        size_t form;
-    };
-    std::vector<Form> forms_;
-    mutable std::vector<Run> runs_;  // by first_id once sorted
-    mutable bool sorted_ = true;
+    std::vector<ReadForm> forms_ = std::vector<ReadForm>(1);  // [0] asks nothing
+    long first_ = 0;
+    std::vector<std::uint32_t> index_;
+};
+
+// What of an entity's texts and points the file spelt otherwise than the
+// writer would, kept for the few entities that have it: a text whose
+// characters the file gave as "\U+XXXX" escapes or in bytes the writer
+// writes otherwise, and the z the file gave the vertices of an LWPOLYLINE or
+// the points of a HATCH's paths, which the host keeps in 2D.
+struct KeptSpelling {
+    int code = 0;
+    int which = 0;      // which of the groups of that code, from 0
+    std::string value;  // the value line, the file's bytes
+};
+struct KeptZ {
+    int code = 0;
+    int which = 0;
+    double z = 0;
+};
+struct KeptAsRead {
+    std::vector<KeptSpelling> texts;
+    std::vector<KeptZ> z;  // of the points in ReadForm::full that are not 0
 };
 
 // A layout's block (*Model_Space, *Paper_Space, *Paper_Space0, ...): its BLOCK
@@ -176,8 +257,10 @@ struct DxfKept {
     std::vector<KeptLayoutBlock> layout_blocks;
 
     HandleRuns handles;  // host record, block and entity id -> the file's handle
-    // The points the file gave in 2D: written in 2D again while their z is 0.
-    FlatPoints flat_points;
+    // How the file wrote the entities and records the host keeps, where that
+    // differs from the writer's way (ReadForm), and texts and z it spelt so.
+    ReadForms forms;
+    std::unordered_map<long, KeptAsRead> as_read;
     // A block definition's BLOCK and ENDBLK handles, by the BLOCK record's id.
     std::unordered_map<long, std::pair<std::uint64_t, std::uint64_t>> block_ends;
     // The common groups (layer, line-type scale, ...) and the extended data of

@@ -35,7 +35,7 @@ void Reader::read_blocks()
         const size_t line = o->line;
         KeptObject begin_object = keep(*o);
         if (!convert(*o, begin)) begin = Entity();
-        const FlatPoints::Form flat_base = flat_;
+        const std::vector<std::pair<int, int>> flat_base = flat_;
         std::string name = begin.text(2);
         if (name.empty() || is_layout_block(upper(name))) {
             KeptLayoutBlock layout;
@@ -79,8 +79,11 @@ void Reader::read_blocks()
         DxfKept::BlockEntityGroups own;
         keep_block_entity_groups(*o, 0, !record_given, own);
         // A base point given in 2D is written so again.
-        if (std::find(flat_base.begin(), flat_base.end(), std::pair{10, 0}) != flat_base.end())
-            kept_->flat_points.add(id, {{10, 0}});
+        if (std::find(flat_base.begin(), flat_base.end(), std::pair{10, 0}) != flat_base.end()) {
+            ReadForm base;
+            base.flat = {{10, 0}};
+            kept_->forms.set(id, kept_->forms.add(std::move(base)));
+        }
         read_entities(id, true, nullptr);
         std::uint64_t end_handle = 0;
         if (const Object* end = peek(); end && end->type == "ENDBLK") {

@@ -21,6 +21,7 @@ namespace host::dxf {
 
 void Reader::normalize(Entity& entity)
 {
+    form_ = form_of(entity, "");
     const dxf::LayoutPlan* plan = plans_.find(entity);
     if (!plan) {
         dxf_normalize(entity, *drawing_);
@@ -34,20 +35,39 @@ void Reader::normalize(Entity& entity)
     entity.groups = std::move(ordered);
 }
 
-// The point of the code just read (the last of the entity's groups) was
-// given without its z.
-void Reader::note_flat(const Entity& entity, int code)
+void Reader::normalize_record(Entity& record, const std::string& table)
 {
+    form_ = form_of(record, table);
+    dxf_normalize(record, *drawing_);
+}
+
+// The point of the code just read (the last of the entity's groups, the
+// which-th of its code) was given without its z; or, of a kind the writer
+// writes in 2D, with its z, which is kept aside.
+void Reader::note_point(const Entity& entity, int code, bool z_given, double z, bool flat_kind)
+{
+    if (z_given != flat_kind) return;
     int which = 0;
-    for (size_t i = 0; i + 1 < entity.groups.size(); ++i) which += entity.groups[i].code == code;
-    flat_.emplace_back(code, which);
+    for (auto& [counted, count] : code_counts_)
+        if (counted == code) which = count - 1;
+    if (!flat_kind) {
+        flat_.emplace_back(code, which);
+        return;
+    }
+    // A HATCH's first point is its elevation, which the writer writes with its z.
+    if (entity.type == "HATCH" && code == 10 && which == 0) return;
+    full_.emplace_back(code, which);
+    if (z != 0) as_read_.z.push_back({code, which, z});
 }
 
 void Reader::remember(long id)
 {
     if (handle_) kept_->handles.add(id, handle_);
     if (!reactors_.empty()) kept_->reactors[id] = std::move(reactors_);
-    if (!flat_.empty()) kept_->flat_points.add(id, flat_);
+    kept_->forms.set(id, form_);
+    form_ = 0;
+    if (!as_read_.texts.empty() || !as_read_.z.empty()) kept_->as_read[id] = std::move(as_read_);
+    as_read_ = {};
 }
 
 long Reader::last_in(long owner) const
@@ -63,13 +83,22 @@ bool Reader::convert(const Object& o, Entity& entity)
     entity.type = o.type;
     entity.groups.reserve(o.tags.size());
     handle_ = 0;
+    form_ = 0;
     reactors_.clear();
+    late_reactors_ = std::string::npos;
     hatch_links_.clear();
     own_subclass_.clear();
     flat_.clear();
+    full_.clear();
+    marker_at_.clear();
+    code_counts_.clear();
+    as_read_ = {};
+    signature_.assign(o.type);
+    signature_ += '\0';
     // The writer writes these points in 2D whatever the file gave.
     const bool flat_kind = o.type == "LWPOLYLINE" || o.type == "HATCH";
     bool own_part = false;  // past the common part, in the entity's own subclass
+    bool placed = false;    // past the owner or a subclass marker
     GroupReader groups(o.tags, 0, o.tags.size(), page_);
     try {
         while (!groups.done()) {
@@ -77,11 +106,15 @@ bool Reader::convert(const Object& o, Entity& entity)
             if (tag.code == 100) {
                 own_part = trimmed(tag.value) != "AcDbEntity";
                 if (own_part) own_subclass_ = std::string(trimmed(tag.value));
+                marker_at_.push_back(entity.groups.size());
+                add_to_signature(100);
+                placed = true;
             } else if (own_part && o.type == "HATCH") {
                 take_hatch_link(tag);
             }
             if (tag.code == 102 && !tag.value.empty() && tag.value[0] == '{') {
                 // References owned by another application: kept for writing back, unseen by commands.
+                if (placed && late_reactors_ == std::string::npos) late_reactors_ = reactors_.size();
                 take_application_group(groups, tag.line);
                 continue;
             }
@@ -100,24 +133,36 @@ bool Reader::convert(const Object& o, Entity& entity)
                 continue;
             }
             if ((tag.code == 5 || tag.code == 105) && !handle_) handle_ = handle_value(tag.value);
+            if (tag.code == 330) placed = true;
             if (dxf::is_structure_code(tag.code) || is_coordinate_code(tag.code)) {
                 groups.skip();  // structure of the file, or a coordinate without its x
                 continue;
             }
+            count_code(tag.code);
+            add_to_signature(tag.code);
             if (tag.code == 62) {
                 entity.groups.push_back(read_colour(groups, o));
                 continue;
             }
+            const Tag& raw = tag;
             entity.groups.push_back(groups.read());
             Group& read = entity.groups.back();
-            if (!groups.z_given() && !flat_kind && read.kind() == ValueKind::Point && is_point_code(read.code))
-                note_flat(entity, read.code);
+            if (read.kind() == ValueKind::Point && is_point_code(read.code))
+                note_point(entity, read.code, groups.z_given(), read.point.z, flat_kind);
+            else if (read.kind() == ValueKind::Text)
+                take_text_spelling(raw, read);
             if (dxf::is_degree_angle(o.type, read.code)) read.real = dxf::degrees_to_radians(read.real);
         }
     } catch (const BadNumber& bad) {
         note(std::string(bad.what()) + "; the " + o.type + " there is left out");
         ++skipped_[o.type + " with a number out of range"];
         return false;
+    }
+    // The points given in 2D (or with their z) are part of how the file wrote it.
+    signature_ += '\0';
+    for (const auto& list : {flat_, full_}) {
+        for (auto [code, which] : list) add_to_signature(code), add_to_signature(which);
+        signature_ += '\0';
     }
     return true;
 }

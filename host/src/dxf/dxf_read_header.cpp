@@ -86,10 +86,16 @@ void Reader::choose_code_page(const std::vector<Tag>& tags)
     if (page_ == &as_read_code_page())
         note(at_line(code_page_line) + "the code page " + quoted(std::string_view(code_page)) +
              " is not one this host knows; texts are shown as read and written back unchanged");
+    double_byte_ = false;
+    for (int lead = 0x81; lead < 0xFF && page_ && page_ != &as_read_code_page() && !double_byte_; ++lead) {
+        const char pair[2] = {char(lead), 'A'};
+        double_byte_ = code_page_text(std::string_view(pair, 2), page_).back() != 'A';  // one character
+    }
     if (page_ && page_ != &as_read_code_page() && texts_are_utf8(text_)) {
         // Some programs write UTF-8 whatever the code page says. Bytes of a
         // code page form UTF-8 by chance in a text or two, not in every one.
         page_ = nullptr;
+        double_byte_ = false;
         kept_->texts_utf8 = true;
         note("the texts of this file are UTF-8, though its code page is " +
              quoted(std::string_view(code_page.empty() ? "ANSI_1252" : code_page)) +

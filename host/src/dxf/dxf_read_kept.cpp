@@ -15,6 +15,7 @@
 #include "db/entities.h"
 #include "db/text_encoding.h"
 #include "dxf/dxf_reader.h"
+#include "dxf/dxf_write_values.h"
 
 namespace host::dxf {
 
@@ -126,6 +127,128 @@ KeptObject Reader::keep_record_object(const Object& o)
     for (const Tag& tag : o.tags)
         if (tag.code != handle_code) ordered.tags.push_back(tag);
     return keep(ordered);
+}
+
+// A text whose value line the writer would write otherwise is kept as the
+// file has it: one with "\U+XXXX" escapes or "^" pairs, or, in a code page of
+// two-byte characters, with a byte alone that reads as the character of its
+// number. Any other text reads back from what the writer writes byte for byte.
+void Reader::take_text_spelling(const Tag& raw, const Group& read)
+{
+    const std::string_view value = raw.value;
+    bool doubt = value.find('^') != std::string_view::npos;
+    for (size_t at = value.find('\\'); !doubt && at != std::string_view::npos; at = value.find('\\', at + 1))
+        doubt = at + 2 < value.size() &&
+                (value[at + 1] == 'U' || value[at + 1] == 'u' || value[at + 1] == 'M') &&
+                value[at + 2] == '+';
+    if (!doubt && double_byte_)
+        for (char c : read.text) doubt = doubt || c == '\xC2' || c == '\xC3';
+    if (!doubt || text_as_written(read.text, page_) == value) return;
+    as_read_.texts.push_back({read.code, count_of(read.code) - 1, std::string(value)});
+}
+
+std::uint32_t Reader::form_of(const Entity& given, const std::string& table)
+{
+    auto [found, fresh] = form_cache_.try_emplace(signature_, 0);
+    if (fresh) found->second = kept_->forms.add(make_form(given, table));
+    return found->second;
+}
+
+namespace {
+
+// Counts the writer makes whatever was stored: of an LWPOLYLINE's vertices
+// and of a line type's dashes.
+bool is_made_count(const std::string& type, int code)
+{
+    return (type == "LWPOLYLINE" && code == 90) || (type == "LTYPE" && code == 73);
+}
+
+}  // namespace
+
+// The groups of the file's object (given, as convert() read them, with its
+// markers at marker_at_) are followed through their normal form: each takes
+// its index into its name, which no layout changes, so that where each one
+// went is seen, and a group the layout added has none.
+ReadForm Reader::make_form(const Entity& given, const std::string& table) const
+{
+    ReadForm form;
+    form.flat = flat_;
+    form.full = full_;
+    // An object without subclass markers is of a file before AC1015: it gets
+    // them, with the groups under them and the groups it lacked, as AC1015 needs.
+    if (marker_at_.empty()) return form;
+    Entity tracked = given;
+    for (size_t i = 0; i < tracked.groups.size(); ++i) tracked.groups[i].name = long(i + 1);
+    if (!table.empty()) tracked.type = table;
+    const Layout layout =
+        table.empty() ? entity_layout(tracked, *drawing_) : record_layout(tracked, tracked.groups, table);
+    const std::vector<PlacedGroup>& placed = layout.groups;
+    for (const PlacedGroup& p : placed) {
+        if (p.group.kind() == ValueKind::Name) return form;  // none such is read; no form for it
+        form.codes.push_back(p.group.code);
+    }
+    std::vector<int> normal_of(given.groups.size(), -1);
+    std::vector<bool> added(placed.size(), false);
+    for (size_t j = 0; j < placed.size(); ++j) {
+        const long from = placed[j].group.name;
+        if (from > 0 && size_t(from) <= given.groups.size())
+            normal_of[size_t(from - 1)] = int(j);
+        else
+            added[j] = true;
+    }
+    // The file's order: its markers where they stood, its groups where the
+    // layout put them; a group the layout made anew (a count) stands for the
+    // file's of its code.
+    std::vector<int> order;
+    bool whole = marker_at_.size() == layout.subclasses.size();
+    size_t marker = 0;
+    auto markers_before = [&](size_t i) {
+        for (; marker < marker_at_.size() && marker_at_[marker] <= i; ++marker)
+            order.push_back(ReadForm::kMarker - int(marker));
+    };
+    for (size_t i = 0; i < given.groups.size() && whole; ++i) {
+        markers_before(i);
+        int j = normal_of[i];
+        for (size_t k = 0; j < 0 && k < placed.size(); ++k)
+            if (added[k] && placed[k].group.code == given.groups[i].code) {
+                added[k] = false;
+                j = int(k);
+            }
+        if (j >= 0)
+            order.push_back(j);
+        else if (given.type == "INSERT" && given.groups[i].code == 66)
+            order.push_back(ReadForm::kAttributesMark);
+        else
+            whole = false;  // a group the layout leaves out: its place cannot be kept
+    }
+    markers_before(given.groups.size());
+    // The groups the file lacked go where the writer puts them: after the
+    // group before them, or first in their subclass.
+    for (size_t j = 0; j < placed.size() && whole; ++j) {
+        if (!added[j]) continue;
+        const int before = j == 0 || placed[j - 1].subclass != placed[j].subclass
+                               ? ReadForm::kMarker - placed[j].subclass
+                               : int(j - 1);
+        auto at = std::find(order.begin(), order.end(), before);
+        if (at == order.end()) at = order.end() - 1;
+        order.insert(at + 1, int(j));
+    }
+    // The writer's own order: each marker, then the groups of its subclass; an
+    // INSERT's mark first after its own marker.
+    std::vector<int> writer;
+    for (size_t k = 0; k < layout.subclasses.size(); ++k) {
+        writer.push_back(ReadForm::kMarker - int(k));
+        if (k == 1 && std::find(order.begin(), order.end(), ReadForm::kAttributesMark) != order.end())
+            writer.push_back(ReadForm::kAttributesMark);
+        for (size_t j = 0; j < placed.size(); ++j)
+            if (placed[j].subclass == int(k)) writer.push_back(int(j));
+    }
+    if (whole && order != writer) form.order = std::move(order);
+    for (size_t j = 0; j < placed.size(); ++j)
+        if (added[j])
+            form.added.push_back({j, placed[j].group, is_made_count(layout.dxf_type, placed[j].group.code)});
+    if (form.order.empty() && form.added.empty() && form.full.empty()) form.codes.clear();
+    return form;
 }
 
 void Reader::keep_entity(long owner, const Object& o, const std::string& kind)

@@ -44,20 +44,28 @@ void Reader::read_record(const Object& o, const std::string& table)
             return;
         }
         Entity* stored = drawing_->get(existing);
-        dxf_normalize(record, *drawing_);
+        normalize_record(record, table);
         // find_record matched the stored record; give it the file's spelling and groups.
         stored->groups = std::move(record.groups);
         stored->xdata = record.xdata;
         from_file_.insert(existing);
-        remember(existing);
+        remember_record(existing);
         keep_record_groups(o, existing, false);
         return;
     }
-    Entity& added = drawing_->add_record(table, record);
-    dxf_normalize(added, *drawing_);
-    from_file_.insert(added.id);
-    remember(added.id);
-    keep_record_groups(o, added.id, false);
+    normalize_record(record, table);
+    const long id = drawing_->add_record(table, record).id;
+    from_file_.insert(id);
+    remember_record(id);
+    keep_record_groups(o, id, false);
+}
+
+// A record keeps the 102 groups its file gave after its owner or a marker
+// among its own groups (keep_record_groups), the others with its handle.
+void Reader::remember_record(long id)
+{
+    if (late_reactors_ != std::string::npos) reactors_.resize(late_reactors_);
+    remember(id);
 }
 
 void Reader::keep_table_head(const Object& o, const std::string& table)
@@ -99,7 +107,7 @@ void Reader::keep_record_groups(const Object& o, long id, bool all_but_name)
     // The record's own group before the run: its code and which of that code it is.
     int last_code = 0;
     std::map<int, size_t> seen;
-    bool in_braces = false, owner = false;
+    bool in_braces = false, owner = false, marked = false;
     auto close_run = [&]() {
         if (run.tags.empty()) return;
         kept.push_back({last_code, last_code ? seen[last_code] : 0, keep(run, false).groups});
@@ -108,10 +116,18 @@ void Reader::keep_record_groups(const Object& o, long id, bool all_but_name)
     for (const Tag& tag : o.tags) {
         if (tag.code >= 1000) break;  // extended data, which the host keeps
         if (tag.code == 102 && !tag.value.empty() && trimmed(tag.value)[0] == '{') in_braces = true;
-        if (in_braces) {  // kept with the reactors
+        // Those before the owner and the markers are kept with the reactors,
+        // written after the handle; later ones stay in their place.
+        if (in_braces && !owner && !marked) {
             if (tag.code == 102 && trimmed(tag.value) == "}") in_braces = false;
             continue;
         }
+        if (in_braces) {
+            run.tags.push_back(tag);
+            if (tag.code == 102 && trimmed(tag.value) == "}") in_braces = false;
+            continue;
+        }
+        marked = marked || tag.code == 100;
         if (tag.code == 5 || tag.code == 105 || tag.code == 100 || tag.code == 102) continue;
         if (tag.code == 330 && !owner) {
             owner = true;
@@ -166,7 +182,7 @@ void Reader::read_tables()
             record.xdata = entry.xdata;
             const long id = drawing_->add_record("BLOCK", record).id;
             if (handle_) block_of_record_[handle_] = id;
-            remember(id);
+            remember_record(id);
             keep_record_groups(*o, id, true);
         } else if (!table.empty()) {
             // VPORT, VIEW, UCS, DIMSTYLE and tables the host does not know.

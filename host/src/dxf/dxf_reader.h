@@ -43,10 +43,49 @@ private:
     std::map<std::string, int> skipped_;
     std::set<long> from_file_;  // records the file gave (a later record of the same name is a duplicate)
     const CodePage* page_ = &default_code_page();  // of the file's texts; nullptr for UTF-8
+    // The code page has characters of two bytes, and a byte alone that reads
+    // as a character of its number may be written back otherwise.
+    bool double_byte_ = false;
     // Of the object convert() read last: its handle and its reactor groups.
     std::uint64_t handle_ = 0;
     std::string reactors_;
-    FlatPoints::Form flat_;  // the points given in 2D
+    // Where in reactors_ the 102 groups begin that the file gave after the
+    // owner or a subclass marker (npos: none): a table record keeps those in
+    // their place.
+    size_t late_reactors_ = std::string::npos;
+    // How the object convert() read last was written, for its ReadForm: its
+    // type and codes with its subclass markers (code 100) in the file's
+    // order, then its points given in 2D (or given with their z, of a kind
+    // the writer writes in 2D); where its markers stood among its groups;
+    // and the texts and z it spelt otherwise than the writer would.
+    std::string signature_;
+    std::vector<size_t> marker_at_;
+    std::vector<std::pair<int, int>> flat_, full_;
+    KeptAsRead as_read_;
+    // How many groups of each code the object has so far (a few codes each).
+    std::vector<std::pair<int, int>> code_counts_;
+    void count_code(int code)
+    {
+        for (auto& [counted, count] : code_counts_)
+            if (counted == code) {
+                ++count;
+                return;
+            }
+        code_counts_.emplace_back(code, 1);
+    }
+    int count_of(int code) const
+    {
+        for (const auto& [counted, count] : code_counts_)
+            if (counted == code) return count;
+        return 0;
+    }
+    // The forms met so far, by signature; the form of the object normalized last.
+    std::unordered_map<std::string, std::uint32_t> form_cache_;
+    std::uint32_t form_ = 0;
+    std::uint32_t form_of(const Entity& given, const std::string& table);
+    ReadForm make_form(const Entity& given, const std::string& table) const;
+    void take_text_spelling(const Tag& raw, const Group& read);
+    void add_to_signature(int code) { signature_.append(reinterpret_cast<const char*>(&code), sizeof code); }
     // Of a HATCH that convert() read last: the handles of each path's source objects.
     std::vector<std::vector<std::uint64_t>> hatch_links_;
     std::string own_subclass_;  // the last subclass marker of the object, but AcDbEntity
@@ -81,9 +120,10 @@ private:
     KeptObject keep_record_object(const Object& o);
     bool legacy_file() const { return kept_->version.empty() || kept_->version < "AC1015"; }
     std::uint64_t handle_value(std::string_view text);
-    // The file's handle and reactors of what convert() read last go with the host's id.
+    // The file's handle, reactors and form of what convert() read last go with the host's id.
     void remember(long id);
-    void note_flat(const Entity& entity, int code);
+    void remember_record(long id);
+    void note_point(const Entity& entity, int code, bool z_given, double z, bool flat_kind);
     long last_in(long owner) const;
     void keep_entity(long owner, const Object& o, const std::string& kind);
 
@@ -117,9 +157,11 @@ private:
     void note_cut_short(const std::string& section);
     void complete();
     void drop(long id, long before, long owner);
-    // Puts an entity's groups into their normal form; those of the types whose
-    // layout follows from their codes by the plan of their codes.
+    // Puts an entity's or table record's groups into their normal form, those
+    // of the types whose layout follows from their codes by the plan of their
+    // codes, and finds how the file wrote it (form_).
     void normalize(Entity& entity);
+    void normalize_record(Entity& record, const std::string& table);
     dxf::PlanCache plans_;
 };
 

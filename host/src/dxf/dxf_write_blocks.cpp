@@ -37,8 +37,8 @@ void Writer::block_begin(const std::string& handle, const std::string& owner, co
         };
         group(*value(70));
         // A base point its file gave in 2D stays so while its z is 0.
-        const FlatPoints::Form* flat = kept_ ? kept_->flat_points.find(entry->id) : nullptr;
-        group(*value(10), flat && value(10)->point.z == 0);
+        const ReadForm* form = kept_ ? kept_->forms.find(entry->id) : nullptr;
+        group(*value(10), form && !form->flat.empty() && value(10)->point.z == 0);
         tag(3, name);
         const Group* path = value(1);
         tag(1, path ? path->text : std::string());

@@ -21,17 +21,27 @@ void Writer::body(const dxf::Layout& layout, bool attributes, const DxfKept::Hat
 {
     // Links are given path by path; a hatch whose paths have changed since has none.
     if (links && links->paths.size() != layout.hatch_paths) links = nullptr;
+    check_form(
+        layout.groups.size(), [&](size_t i) { return layout.groups[i].group.code; },
+        layout.subclasses.size());
+    auto write_group = [&](size_t index) {
+        const dxf::PlacedGroup& placed = layout.groups[index];
+        if (left_out_as_read(index, placed.group)) return;
+        if (links && placed.sources_of_path >= 0)
+            hatch_sources(links->paths[size_t(placed.sources_of_path)]);
+        else
+            placed_group(layout, placed);
+    };
+    if (form_holds_ && !form_->order.empty()) {
+        write_in_file_order(layout.subclasses, attributes, write_group, [](size_t) {});
+        return;
+    }
     for (size_t s = 0; s < layout.subclasses.size(); ++s) {
         tag(100, layout.subclasses[s]);
         // The attributes that follow a block reference are announced first in it.
         if (attributes && s == 1) tag(66, 1L);
-        for (const auto& placed : layout.groups) {
-            if (placed.subclass != int(s)) continue;
-            if (links && placed.sources_of_path >= 0)
-                hatch_sources(links->paths[size_t(placed.sources_of_path)]);
-            else
-                placed_group(layout, placed);
-        }
+        for (size_t index = 0; index < layout.groups.size(); ++index)
+            if (layout.groups[index].subclass == int(s)) write_group(index);
     }
 }
 
@@ -40,18 +50,74 @@ void Writer::placed_group(const dxf::Layout& layout, const dxf::PlacedGroup& pla
     if (dxf::is_degree_angle(layout.dxf_type, placed.group.code))
         degrees(placed.group.code, placed.group.real);
     else
-        group(placed.group, placed.flat || given_flat(placed.group));
+        group_as_read(placed.group, placed.flat);
 }
 
-bool Writer::given_flat(const Group& g)
+void Writer::begin_object(long id)
 {
-    if (!flat_form_ || g.kind() != ValueKind::Point) return false;
-    int which = -1;
-    for (auto& [code, count] : flat_seen_)
-        if (code == g.code) which = count++;
-    if (which < 0) flat_seen_.emplace_back(g.code, 1), which = 0;
-    return g.point.z == 0 &&
-           std::find(flat_form_->begin(), flat_form_->end(), std::pair{g.code, which}) != flat_form_->end();
+    form_ = nullptr;
+    as_read_ = nullptr;
+    form_holds_ = false;
+    seen_.clear();
+    if (!kept_) return;
+    form_ = kept_->forms.find(id);
+    if (!kept_->as_read.empty())
+        if (auto found = kept_->as_read.find(id); found != kept_->as_read.end()) as_read_ = &found->second;
+}
+
+int Writer::which_of(int code)
+{
+    for (auto& [counted, count] : seen_)
+        if (counted == code) return count++;
+    seen_.emplace_back(code, 1);
+    return 0;
+}
+
+void Writer::group_as_read(const Group& g, bool flat)
+{
+    const ValueKind kind = g.kind();
+    if ((!form_ && !as_read_) || (kind != ValueKind::Point && kind != ValueKind::Text)) {
+        group(g, flat);
+        return;
+    }
+    const int which = which_of(g.code);
+    const std::pair<int, int> place{g.code, which};
+    if (kind == ValueKind::Text) {
+        if (as_read_)
+            for (const KeptSpelling& spelling : as_read_->texts)
+                // As the file spelt it while it still reads as the text the drawing holds.
+                if (spelling.code == g.code && spelling.which == which &&
+                    text_from_file(spelling.value, page_, true) == g.text) {
+                    code_line(g.code);
+                    out_ += spelling.value;
+                    out_ += '\n';
+                    return;
+                }
+        group(g, flat);
+        return;
+    }
+    if (!form_) {
+        group(g, flat);
+        return;
+    }
+    // A point its file gave in 2D stays so while its z is 0; one of a kind
+    // written in 2D that its file gave with its z gets that z back.
+    if (!flat) {
+        const auto& given = form_->flat;
+        group(g, g.point.z == 0 && std::find(given.begin(), given.end(), place) != given.end());
+        return;
+    }
+    const auto& full = form_->full;
+    if (!form_holds_ || std::find(full.begin(), full.end(), place) == full.end()) {
+        group(g, true);
+        return;
+    }
+    Point3 p = g.point;
+    p.z = 0;
+    if (as_read_)
+        for (const KeptZ& z : as_read_->z)
+            if (z.code == g.code && z.which == which) p.z = z.z;
+    point(g.code, p);
 }
 
 void Writer::entity_reactors(const std::string& lines)
@@ -181,13 +247,12 @@ void Writer::write_entity(const Entity& entity, const std::string& handle, const
         if (auto reactors = kept_->reactors.find(entity.id); reactors != kept_->reactors.end())
             entity_reactors(reactors->second);
     tag(330, owner);
-    flat_form_ = kept_ ? kept_->flat_points.find(entity.id) : nullptr;
-    flat_seen_.clear();
+    begin_object(entity.id);
     if (plan)
         planned_body(*plan, entity);
     else
         body(*layout, attributes != nullptr, links);
-    flat_form_ = nullptr;
+    end_object();
     xdata(entity.xdata);
     if (attributes)
         for (const KeptObject& attribute : *attributes) write_kept(attribute, handle);
@@ -195,16 +260,27 @@ void Writer::write_entity(const Entity& entity, const std::string& handle, const
 
 void Writer::planned_body(const dxf::LayoutPlan& plan, const Entity& entity)
 {
+    // While the entity has the groups its form was read with, they stand in
+    // the plan's order, which is theirs.
+    check_form(
+        entity.groups.size(), [&](size_t i) { return entity.groups[i].code; }, plan.subclasses.size());
+    auto write_group = [&](size_t index) {
+        const Group& g = entity.groups[index];
+        if (left_out_as_read(index, g)) return;
+        if (dxf::is_degree_angle(plan.dxf_type, g.code))
+            degrees(g.code, g.real);
+        else
+            group_as_read(g, false);
+    };
+    if (form_holds_ && !form_->order.empty()) {
+        write_in_file_order(plan.subclasses, false, write_group, [](size_t) {});
+        return;
+    }
     size_t step = 0;
     for (size_t s = 0; s < plan.subclasses.size(); ++s) {
         tag(100, plan.subclasses[s]);
-        for (; step < plan.steps.size() && plan.steps[step].subclass == int(s); ++step) {
-            const Group& g = entity.groups[plan.steps[step].index];
-            if (dxf::is_degree_angle(plan.dxf_type, g.code))
-                degrees(g.code, g.real);
-            else
-                group(g, given_flat(g));
-        }
+        for (; step < plan.steps.size() && plan.steps[step].subclass == int(s); ++step)
+            write_group(plan.steps[step].index);
     }
 }
 

@@ -28,6 +28,9 @@ void Writer::record_body(const dxf::Layout& layout, long id)
         body(layout);
         return;
     }
+    check_form(
+        layout.groups.size(), [&](size_t i) { return layout.groups[i].group.code; },
+        layout.subclasses.size());
     // Each kept run goes after the group it followed in the file; a record has few.
     std::vector<bool> done(extra->size(), false);
     std::map<int, size_t> seen;
@@ -38,14 +41,23 @@ void Writer::record_body(const dxf::Layout& layout, long id)
                 done[i] = true;
             }
     };
-    const int last = int(layout.subclasses.size()) - 1;
-    for (int s = 0; s <= last; ++s) {
-        tag(100, layout.subclasses[size_t(s)]);
-        if (s == last) runs_after(0, 0);
-        for (const auto& placed : layout.groups) {
-            if (placed.subclass != s) continue;
-            placed_group(layout, placed);
-            runs_after(placed.group.code, ++seen[placed.group.code]);
+    const size_t last = layout.subclasses.size() - 1;
+    auto write_group = [&](size_t index) {
+        const dxf::PlacedGroup& placed = layout.groups[index];
+        if (left_out_as_read(index, placed.group)) return;
+        placed_group(layout, placed);
+        runs_after(placed.group.code, ++seen[placed.group.code]);
+    };
+    if (form_holds_ && !form_->order.empty()) {
+        write_in_file_order(layout.subclasses, false, write_group, [&](size_t k) {
+            if (k == last) runs_after(0, 0);
+        });
+    } else {
+        for (size_t s = 0; s <= last; ++s) {
+            tag(100, layout.subclasses[s]);
+            if (s == last) runs_after(0, 0);
+            for (size_t index = 0; index < layout.groups.size(); ++index)
+                if (layout.groups[index].subclass == int(s)) write_group(index);
         }
     }
     for (size_t i = 0; i < extra->size(); ++i)  // the group they followed is no longer there
@@ -99,7 +111,9 @@ void Writer::write_record(const Entity& entry, const std::string& table)
         if (auto reactors = kept_->reactors.find(entry.id); reactors != kept_->reactors.end())
             kept_lines(reactors->second);
     tag(330, h_.table[table]);
+    begin_object(entry.id);
     record_body(layout, entry.id);
+    end_object();
     xdata(entry.xdata);
 }
 

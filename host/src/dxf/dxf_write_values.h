@@ -16,15 +16,11 @@
 #include <string>
 #include <string_view>
 
+#include "db/text_encoding.h"
 #include "dxf/dxf_layout.h"
+#include "dxf/dxf_tags.h"
 
 namespace host::dxf {
-
-inline std::string upper(std::string text)
-{
-    for (char& c : text) c = char(std::toupper((unsigned char)c));
-    return text;
-}
 
 // Reals with the fewest digits that read back to the same double, into the
 // buffer; returns the end of the text.
@@ -186,6 +182,16 @@ inline void append_caret_encoded(Out& out, std::string_view text)
             out += char(c);
         }
     }
+}
+
+// A text's value line as the writer writes it in the code page (nullptr:
+// UTF-8): control characters as "^" pairs, characters the code page lacks as
+// "\U+XXXX".
+inline std::string text_as_written(const std::string& value, const CodePage* page)
+{
+    std::string carets;
+    append_caret_encoded(carets, value);
+    return is_ascii(carets) ? carets : text_for_file(carets, page);
 }
 
 }  // namespace host::dxf

@@ -109,9 +109,7 @@ private:
             return;
         }
         // Carets first: a trail byte of a double-byte code page may be a caret.
-        std::string carets;
-        append_caret_encoded(carets, value);
-        std::string encoded = text_for_file(carets, page_);
+        std::string encoded = text_as_written(value, page_);
         if (encoded.find("\\U+FFFD") != std::string::npos && value.find("\xEF\xBF\xBD") == std::string::npos)
             ++characters_replaced_;
         out_ += encoded;
@@ -263,19 +261,59 @@ private:
     void write_entities(std::span<const long> ids, const std::string& owner, long container);
     void write_entity(const Entity& entity, const std::string& handle, const std::string& owner);
     void planned_body(const dxf::LayoutPlan& plan, const Entity& entity);
-    // The points of the entity being written that its file gave in 2D (null
-    // for none), and how many points of each code have been written of it.
-    const FlatPoints::Form* flat_form_ = nullptr;
-    std::vector<std::pair<int, int>> flat_seen_;
-    // Whether the point group is written in 2D as the file gave it: while its
-    // z is still 0.
-    bool given_flat(const Group& g);
+    // How the file wrote the entity or record being written (null: as the
+    // writer does), what of its texts and z it spelt so, whether the form's
+    // order and groups left out hold for its groups now, and how many groups
+    // of each code have been written of it.
+    const ReadForm* form_ = nullptr;
+    const KeptAsRead* as_read_ = nullptr;
+    bool form_holds_ = false;
+    std::vector<std::pair<int, int>> seen_;
+    void begin_object(long id);
+    void end_object() { form_ = nullptr, as_read_ = nullptr, form_holds_ = false; }
+    template <class Code>
+    void check_form(size_t count, Code code_of, size_t subclasses)
+    {
+        form_holds_ =
+            form_ && !form_->codes.empty() && form_->holds_for(count, code_of) && form_->fits(subclasses);
+    }
+    bool left_out_as_read(size_t index, const Group& g) const
+    {
+        return form_holds_ && form_->left_out(index, g);
+    }
+    // Writes the places of the file's order: markers from the subclasses
+    // (after_marker(k) after the k-th), groups through write_group(index), an
+    // INSERT's mark that attributes follow.
+    template <class WriteGroup, class AfterMarker>
+    void write_in_file_order(const std::vector<std::string>& subclasses, bool attributes,
+                             WriteGroup write_group, AfterMarker after_marker);
+    // A group of the entity or record being written, in 2D, with its z or in
+    // the spelling its file gave it where it did.
+    void group_as_read(const Group& g, bool flat);
+    int which_of(int code);
     dxf::PlanCache plans_;  // of the types whose layout follows from their codes
     void write_objects();
     void say_structure_left_out();
     void layout_object(const std::string& handle, const std::string& name, int order,
                        const std::string& record);
 };
+
+template <class WriteGroup, class AfterMarker>
+void Writer::write_in_file_order(const std::vector<std::string>& subclasses, bool attributes,
+                                 WriteGroup write_group, AfterMarker after_marker)
+{
+    for (int place : form_->order) {
+        if (place == ReadForm::kAttributesMark) {
+            if (attributes) tag(66, 1L);
+        } else if (place < 0) {
+            const size_t k = size_t(ReadForm::kMarker - place);
+            tag(100, subclasses[k]);
+            after_marker(k);
+        } else {
+            write_group(size_t(place));
+        }
+    }
+}
 
 inline void Writer::group(const Group& g, bool flat)
 {
