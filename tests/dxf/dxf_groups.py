@@ -18,8 +18,19 @@ section lists it; BOOKKEEPING below is the same list):
   - subclass markers (100) added to an object that had none;
   - what a file before AC1015 gains when it is saved as AC1015: $ACADVER,
     the BLOCK_RECORD table, the CLASSES and OBJECTS sections, handles of
-    objects that had none, and the names *Model_Space and *Paper_Space for
-    $MODEL_SPACE and $PAPER_SPACE;
+    objects that had none, the names *Model_Space and *Paper_Space for
+    $MODEL_SPACE and $PAPER_SPACE, and the subclass marker a table head
+    needs;
+  - what the format or the drawing needs that the file lacked, added: a
+    section or table of the format, a record (the active viewport, line
+    types ByBlock, ByLayer and Continuous, layer 0, text style Standard,
+    application ACAD, dimension style Standard, a layout's block record, and
+    a layer, line type, text style or application that the file's objects
+    name), a layout's block, the layer, base point, flags, names and
+    paper-space mark of a layout block's BLOCK and ENDBLK, and a layout for
+    each layout block record (the LAYOUT, its entry in the layouts'
+    dictionary, that dictionary and the root dictionary, and the record's
+    link 340 to it);
   - comments (999).
 
 Pointers (320-369, 390-399, 480, 481, 1005) are compared through the handles
@@ -46,7 +57,9 @@ BOOKKEEPING = [
     "header variables added",
     "subclass markers (100) added to an object that had none",
     "what a file before AC1015 gains when saved as AC1015: $ACADVER, the BLOCK_RECORD table, "
-    "the CLASSES and OBJECTS sections, handles, *Model_Space and *Paper_Space",
+    "the CLASSES and OBJECTS sections, handles, *Model_Space and *Paper_Space, a table head's subclass marker",
+    "what the format or the drawing needs that the file lacked: a section, table, record or layout block, "
+    "a layout block's BLOCK and ENDBLK groups, and a layout for each layout block record",
     "comments (999)",
 ]
 
@@ -83,6 +96,21 @@ def value_kind(code):
     if 310 <= code <= 319:
         return "b"
     return "i"
+
+
+FORMAT_SECTIONS = {"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"}
+FORMAT_TABLES = {"VPORT", "LTYPE", "LAYER", "STYLE", "VIEW", "UCS", "APPID", "DIMSTYLE", "BLOCK_RECORD"}
+# The records the format needs, by table; and the code that names a record of
+# the table in other objects (a layer's line type, an entity's layer, ...).
+FORMAT_RECORDS = {"LTYPE": {"BYBLOCK", "BYLAYER", "CONTINUOUS"}, "LAYER": {"0"}, "STYLE": {"STANDARD"},
+                  "APPID": {"ACAD"}}
+NAMING_CODES = {"LTYPE": 6, "LAYER": 8, "STYLE": 7, "APPID": 1001}
+# The groups of a layout block's BLOCK and ENDBLK that the format needs.
+LAYOUT_BLOCK_CODES = {1, 3, 8, 10, 20, 30, 67, 70}
+
+
+def _is_layout_name(name):
+    return (name or "").upper().startswith(("*MODEL_SPACE", "*PAPER_SPACE", "$MODEL_SPACE", "$PAPER_SPACE"))
 
 
 def _is_coordinate(code):
@@ -306,6 +334,76 @@ class Comparison:
         # A file before AC1015 is saved as AC1015, with what that version needs.
         self.upgraded = self.legacy and after.version >= "AC1015"
         self.new_handles = not before.has_handles or self.upgraded
+        self.named = self._named_records(before)
+        self.new_layouts, self.new_layout_names = self._new_layouts()
+        self.added_objects = set()  # handles of the saved file's objects the source lacked
+
+    @staticmethod
+    def _named_records(dxf):
+        """The names (upper case) that the file's objects give records of each
+        table: layers of entities, line types of layers and entities, ..."""
+        named = {table: set() for table in NAMING_CODES}
+        for name in dxf.section_order:
+            for o in dxf.section(name):
+                for code, value, _ in o.groups:
+                    for table, naming in NAMING_CODES.items():
+                        if code == naming:
+                            named[table].add(_text(value).strip().upper())
+        return named
+
+    def _new_layouts(self):
+        """The saved file's LAYOUTs for block records that no LAYOUT of the
+        source names: their handles and names."""
+        def layouts(dxf):
+            found = []
+            for o in dxf.section("OBJECTS"):
+                if o.type.upper() != "LAYOUT":
+                    continue
+                own, record, name = False, None, None
+                for code, value, _ in o.groups:
+                    if code == 100:
+                        own = value.strip() == "AcDbLayout"
+                    elif own and code == 330 and record is None:
+                        record = _handle(value)
+                    elif own and code == 1 and name is None:
+                        name = value.strip()
+                found.append((o.handle(), record, name))
+            return found
+        named = {record for _, record, _ in layouts(self.a)}
+        new = [(h, name) for h, record, name in layouts(self.b) if record not in named]
+        return {h for h, _ in new}, {(name or "").upper() for _, name in new}
+
+    def added_for_format(self, section, o):
+        """Whether an object of the saved file that the source lacks is one the
+        format or the drawing needs."""
+        kind, name = o.type.upper(), (o.name() or "").strip().upper()
+        if section == "TABLES":
+            if kind == "BLOCK_RECORD":
+                return _is_layout_name(name)
+            if kind in ("VPORT", "DIMSTYLE"):
+                return name in ("*ACTIVE", "STANDARD") and not any(
+                    x.type.upper() == kind for x in self.a.section("TABLES"))
+            return name in FORMAT_RECORDS.get(kind, ()) or name in self.named.get(kind, ())
+        if section == "OBJECTS":
+            if kind == "LAYOUT":
+                return o.handle() in self.new_layouts
+            if kind == "DICTIONARY":
+                entries = {v.strip().upper() for c, v, _ in o.groups if c == 3}
+                return entries <= {"ACAD_GROUP", "ACAD_LAYOUT"} | self.new_layout_names
+        return False
+
+    def added_group_for_format(self, where, kind, name, code, value):
+        """Whether a group the saved object gained is one the format needs."""
+        block = re.match(r"BLOCKS '([^']*)'( #\d+)? (BLOCK|ENDBLK)$", where)
+        if block and _is_layout_name(block.group(1)) and code in LAYOUT_BLOCK_CODES:
+            return True
+        if kind == "BLOCK_RECORD" and _is_layout_name(name) and code == 340:
+            return _handle(value) in self.new_layouts
+        if kind == "DICTIONARY" and code == 3:
+            return value.strip().upper() in {"ACAD_LAYOUT"} | self.new_layout_names
+        if kind == "DICTIONARY" and code == 350:
+            return _handle(value) in self.added_objects
+        return False
 
     def say(self, where, text):
         self.differences.append("%s: %s" % (where, text))
@@ -387,7 +485,7 @@ class Comparison:
             parts[current].append((code, value, line))
         return parts, order, markers
 
-    def compare_groups(self, where, code_owner, xs, ys, ordered):
+    def compare_groups(self, where, code_owner, xs, ys, ordered, may_add=lambda code, value: False):
         """Groups of one part. In extended data every group keeps its place;
         elsewhere each code keeps the order of its own groups."""
         if ordered:
@@ -411,7 +509,7 @@ class Comparison:
             vx, vy = by_x.get(code, []), by_y.get(code, [])
             for i in range(max(len(vx), len(vy))):
                 if i >= len(vx):
-                    if code in (5, 105) and self.new_handles:
+                    if (code in (5, 105) and self.new_handles) or may_add(code, vy[i]):
                         continue
                     self.say(where, "group %d %r added" % (code, vy[i]))
                 elif i >= len(vy):
@@ -467,8 +565,9 @@ class Comparison:
         px, ox, mx = self.segments(x)
         py, oy, my = self.segments(y)
         # Markers an object lacked are what the save adds to it, with its
-        # groups placed under them.
-        if mx != my and mx:
+        # groups placed under them; a table head of an older file gains the
+        # one its table needs in AC1015.
+        if mx != my and mx and not (self.upgraded and x.type.upper() == "TABLE" and my[:len(mx)] == mx):
             self.say(where, "subclass markers %s are now %s" % (mx, my))
         if mx or not my:
             self.compare_order(where, x, y, skip)
@@ -484,7 +583,9 @@ class Comparison:
             owner_part = name == ""
             skipped = lambda code: code in skip or (owner_part and code == 330) or (
                 code in (5, 105) and (not self.a.has_handles or (self.upgraded and x.handle() is None)))
-            self.compare_groups(label, skipped, px[key], py[key], ordered=name.startswith("1001 "))
+            may_add = lambda code, value: owner_part and self.added_group_for_format(
+                where, y.type.upper(), y.name(), code, value)
+            self.compare_groups(label, skipped, px[key], py[key], ordered=name.startswith("1001 "), may_add=may_add)
         for key in oy:
             if key not in px and key[0] != "{ACAD_REACTORS":
                 self.say(where, "%s added" % (key[0] if key[1] == 0 else "%s #%d" % (key[0], key[1] + 1)))
@@ -529,6 +630,8 @@ class Comparison:
         for o in added:
             if section == "TABLES" and o.type in ("TABLE", "ENDTAB"):
                 continue
+            if self.added_for_format(section, o):
+                continue
             self.say(self.describe(section, o), "added (not in the source file)")
 
     def tables(self):
@@ -558,7 +661,7 @@ class Comparison:
             work += [(self.describe("TABLES", x), x, y, ()) for x, y in pairs]
             self.report_unmatched("TABLES", missing, added)
         for name in tb:
-            if name not in ta and not (name == "BLOCK_RECORD" and self.upgraded):
+            if name not in ta and name not in FORMAT_TABLES:
                 self.say("TABLES %s" % name, "a table added")
         return work
 
@@ -602,7 +705,7 @@ class Comparison:
                 work.append((where + " ENDBLK", x["end"], y["end"], ()))
             work += self.entity_list(where, x["entities"], y["entities"])
         for key in bb:
-            if key not in ba:
+            if key not in ba and not _is_layout_name(key[0]):
                 self.say("BLOCKS %r" % key[0], "a block added")
         return work
 
@@ -627,6 +730,7 @@ class Comparison:
         pairs, missing, added = _match(xs, ys, key, by_handle=self.a.has_handles and name != "CLASSES",
                                        by_name=name == "CLASSES")
         self.learn_handles(pairs)
+        self.added_objects |= {o.handle() for o in added if o.handle() is not None}
         self.report_unmatched(name, missing, added)
         return [(self.describe(name, x), x, y, ()) for x, y in pairs]
 
@@ -642,7 +746,7 @@ class Comparison:
                 continue
             work += self.keyed_section(name)
         for name in self.b.section_order:
-            if name not in self.a.sections and not (self.upgraded and name in ("CLASSES", "OBJECTS")):
+            if name not in self.a.sections and name not in FORMAT_SECTIONS:
                 self.say(name, "a section added")
         # Pointers are compared once every matched object's handle is known.
         for where, x, y, skip in work:

@@ -389,20 +389,62 @@ TEST_F(EntitiesKept, ADamagedFileKeepsItsPaperSpaceBlockAndObjects)
     EXPECT_EQ(file_text(again), file_text(output));
 }
 
-// Without the model space's block and record the file's layouts cannot be
-// written back: the save names each kind of object and the layout block it
-// leaves out.
-TEST_F(EntitiesKept, WhatADamagedFileCannotKeepIsNamed)
+// A file that lost model space's block and record still names the record in
+// its layout "Model": the record is made anew with that handle, its block is
+// added, and the file's objects and other layouts are kept.
+TEST_F(EntitiesKept, ADamagedFileThatLostModelSpaceGetsItFromItsLayout)
 {
     const std::string whole = home() + "/sheet.dxf", damaged = home() + "/sheet_no_model.dxf";
+    const std::string output = home() + "/sheet_no_model_saved.dxf";
     ezdxf(kSheetScript, {whole});
     ezdxf(kDamageScript, {whole, damaged, "record,block"});
-    const std::string printed = open_and_save(damaged, home() + "/sheet_no_model_saved.dxf");
-    EXPECT_NE(printed.find("3 MATERIAL"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("2 SCALE"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("25 VISUALSTYLE"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("the layout block *Paper_Space0 with its 2 entities"), std::string::npos)
+    const std::string printed = open_and_save(damaged, output);
+    EXPECT_NE(
+        printed.find("the file lacks the block record (handle 17) of the layout \"Model\"; it is made anew "
+                     "for the layout"),
+        std::string::npos)
         << printed;
+    EXPECT_EQ(printed.find("leaves out"), std::string::npos) << printed;
+    // Back as the whole file had it, but for what the lost record and block held
+    // beside their names, the record's handle and its layout.
+    EXPECT_EQ(
+        differences(whole, output,
+                    {"TABLES BLOCK_RECORD '*Model_Space' (handle 17): group ",
+                     "BLOCKS '*MODEL_SPACE' BLOCK: group 5 ", "BLOCKS '*MODEL_SPACE' ENDBLK: group 5 "}),
+        "");
+    EXPECT_EQ(ezdxf(kSheetRead, {output}),
+              "['Model', 'Layout1', 'Sheet A']\n"
+              "['VIEWPORT', 'TEXT']\n"
+              "2 3 25\n"
+              "audit []\n");
+}
+
+// What a save truly cannot keep is named at OPEN, with what it is and where
+// it begins, and again at SAVE: an entity of a file before AC1015 of a type
+// that a later version cannot hold as it is (here a VIEWPORT of R12).
+const char* const kOldViewportScript = R"(
+import sys, ezdxf
+doc = ezdxf.new("R12")
+doc.modelspace().add_line((0, 0), (1, 1))
+doc.saveas(sys.argv[1])
+text = open(sys.argv[1]).read()
+viewport = "  0\nVIEWPORT\n  5\nFFF0\n  8\n0\n 67\n1\n 10\n5.0\n 20\n5.0\n 30\n0.0\n 40\n10.0\n 41\n8.0\n 68\n1\n 69\n1\n"
+end = text.index("  0\nENDSEC\n", text.index("ENTITIES"))
+open(sys.argv[1], "w").write(text[:end] + viewport + text[end:])
+)";
+
+TEST_F(EntitiesKept, WhatASaveCannotKeepIsNamedAtOpen)
+{
+    const std::string input = home() + "/old_viewport.dxf";
+    ezdxf(kOldViewportScript, {input});
+    std::filesystem::copy_file(input, home() + "/old_viewport_saved.dxf");
+    const std::string opened = run("OPEN " + home() + "/old_viewport_saved.dxf");
+    EXPECT_NE(opened.find("the file holds 1 VIEWPORT of a version before AC1015 (the first here), which an "
+                          "AC1015 file cannot hold as they are: a save leaves them out"),
+              std::string::npos)
+        << opened;
+    const std::string saved = run("SAVE");
+    EXPECT_NE(saved.find("This save leaves out 1 VIEWPORT"), std::string::npos) << saved;
 }
 
 // A layout block whose owner names no record, in a file that has the record of

@@ -97,6 +97,15 @@ TEST_F(KeepAsRead, EachDrawingComesBackAsItWasRead)
         {"spline_ac1006.dxf", "Kept as the file has them for saving, unseen by commands: 1 SPLINE"},
         // A LINE, a CIRCLE and a block's base point without their z stay 2D (GDAL's features too).
         {"points_in_2d.dxf", ""},
+        // An AC1014 file's own objects (dictionaries, a multiline style, the raster and
+        // dictionary variables, an extended record) and its second paper space's block
+        // and record, with the layouts AC1015 needs added.
+        {"r14_objects.dxf", "Kept as the file has them for saving, unseen by commands: "},
+        // A file that names no version, with layout blocks *Paper_Space28, 38 and 312.
+        {"no_version_layouts.dxf", "4 layouts, 7 paper space entities"},
+        // Block records with an extension dictionary, flags, units and a layout's link,
+        // and a second paper space's record, in a file of tables alone.
+        {"tables_alone.dxf", ""},
         // Groups in another order or spelling than the writer's, and groups the host
         // gives defaults left out as the file left them out.
         {"as_read.dxf", ""},
@@ -118,6 +127,22 @@ TEST_F(KeepAsRead, EachDrawingComesBackAsItWasRead)
         EXPECT_TRUE(file_text(again) == first)
             << "a second save of " << c.drawing << " differs from the first";
     }
+}
+
+// Records that stand after the ENDTAB of another table, whose own table lost
+// its head, are read from where they stand, with every group they hold: the
+// save gives back the file they were cut from.
+TEST_F(KeepAsRead, RecordsOutsideTheirTableAreTakenFromWhereTheyStand)
+{
+    std::string saved;
+    const std::string transcript = open_and_save("block_records_after_endtab.dxf", saved);
+    EXPECT_NE(
+        transcript.find("BLOCK_RECORD records stand after the ENDTAB of the DIMSTYLE table, outside any "
+                        "table; they are read as those of the BLOCK_RECORD table"),
+        std::string::npos)
+        << transcript;
+    EXPECT_EQ(transcript.find("lacks the block record"), std::string::npos) << transcript;
+    EXPECT_EQ(differences(kDrawings + "tables_alone.dxf", saved), std::vector<std::string>{});
 }
 
 // Texts of a file before AC1021 are read in its code page, whether or not

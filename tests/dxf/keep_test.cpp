@@ -109,7 +109,8 @@ TEST_F(KeepEverything, EveryGroupComesBackInEveryKindAndVersion)
 // A file before AC1015 is saved as AC1015 with its viewport, dimension style,
 // line types ByBlock and ByLayer and its layout blocks' handles and extended
 // data: they get the subclass markers AC1015 needs, nothing is left out, and
-// only the paper-space mark of the paper-space block is added.
+// only what the format needs is added (the paper-space mark of the
+// paper-space block's BLOCK and ENDBLK, which dxf_groups.py counts as such).
 TEST_F(KeepEverything, FilesBeforeAc1015KeepTheirTableRecords)
 {
     const auto sources = write_kinds({"R12"});
@@ -120,9 +121,13 @@ TEST_F(KeepEverything, FilesBeforeAc1015KeepTheirTableRecords)
         const std::string saved = home() + "/saved/" + std::filesystem::path(source).filename().string();
         std::string transcript = open_and_save(source, saved);
         EXPECT_EQ(transcript.find("leaves out"), std::string::npos) << transcript;
-        EXPECT_EQ(differences(source, saved),
-                  (std::vector<std::string>{"BLOCKS '*PAPER_SPACE' BLOCK: group 67 '1' added",
-                                            "BLOCKS '*PAPER_SPACE' ENDBLK: group 67 '1' added"}));
+        EXPECT_EQ(differences(source, saved), std::vector<std::string>{});
+        // The paper-space block carries its mark, as AC1015 needs.
+        const std::string text = file_text(saved);
+        const size_t name = text.find("AcDbBlockBegin\n2\n*Paper_Space\n");
+        ASSERT_NE(name, std::string::npos);
+        const size_t begin = text.rfind("\n0\nBLOCK\n", name);
+        EXPECT_NE(text.substr(begin, name - begin).find("\n67\n1\n"), std::string::npos);
     }
     expect_ezdxf_reads(home() + "/saved/layer_links_R12.dxf", {});
 }

@@ -16,6 +16,7 @@ compared exactly: a save must give back the same numbers.
 import re
 import sys
 
+import dxf_groups
 import ezdxf
 from osgeo import gdal, ogr
 
@@ -75,8 +76,12 @@ def ezdxf_values(path):
         for record in getattr(doc, table):
             for key, value in _record(record).items():
                 values["%s %s %s" % (table, record.dxf.name.upper(), key)] = value
+    # The blocks of the file (ezdxf makes some of its own for a file of R13 or R14).
+    given = {(o.name() or "").upper() for o in dxf_groups.Dxf(path).section("BLOCKS") if o.type.upper() == "BLOCK"}
     for block in doc.blocks:
-        label = block.name.upper() if not block.name.upper().startswith("*PAPER_SPACE") else block.name.upper()
+        label = block.name.upper()
+        if label not in given and not dxf_groups._is_layout_name(label):
+            continue
         values["block %s base" % label] = _value(block.block.dxf.base_point)
         for i, entity in enumerate(block):
             values["block %s entity %d" % (label, i)] = _entity(entity)

@@ -129,4 +129,91 @@ std::vector<const KeptLayoutBlock*> layout_blocks_without_record(const DxfKept& 
     return list;
 }
 
+std::string kept_layout_value(const KeptObject& layout, int code)
+{
+    const std::string wanted = std::to_string(code);
+    bool own = false;
+    std::string found;
+    for_each_kept_group(layout.groups, [&](const KeptLine& line) {
+        if (line.code == "100") own = line.value.substr(0, 10) == "AcDbLayout" && line.value.size() <= 11;
+        if (!own || line.code != wanted) return true;
+        found = line.value;
+        return false;
+    });
+    return found;
+}
+
+std::vector<KeptLayoutLink> layouts_without_record(const DxfKept& kept)
+{
+    std::set<std::uint64_t> records;
+    if (auto found = kept.records.find("BLOCK_RECORD"); found != kept.records.end())
+        for (const KeptObject& record : found->second)
+            if (!record.legacy && record.handle) records.insert(record.handle);
+    for (const KeptLayoutBlock* layout : layout_blocks_without_record(kept))
+        records.insert(parse_handle(kept_value(layout->begin, 330)));
+    std::vector<KeptLayoutLink> list;
+    for (const KeptObject& object : kept.objects) {
+        if (object.type != "LAYOUT") continue;
+        const std::uint64_t record = parse_handle(kept_layout_value(object, 330));
+        if (record && records.insert(record).second) list.push_back({record, kept_layout_value(object, 1)});
+    }
+    return list;
+}
+
+bool keeps_file_structure(const DxfKept& kept)
+{
+    if (auto found = kept.records.find("BLOCK_RECORD"); found != kept.records.end())
+        for (const KeptObject& record : found->second)
+            if (!record.legacy && record.handle && upper_text(kept_value(record, 2)) == "*MODEL_SPACE")
+                return true;
+    for (const KeptLayoutBlock* layout : layout_blocks_without_record(kept))
+        if (upper_text(kept_value(layout->begin, 2)) == "*MODEL_SPACE") return true;
+    for (const KeptLayoutLink& layout : layouts_without_record(kept))
+        if (upper_text(layout.name) == "MODEL") return true;
+    return kept.layout_blocks.empty() && !kept.objects.empty() && kept.objects.front().type == "DICTIONARY";
+}
+
+std::string saved_version(const DxfKept& kept)
+{
+    for (const char* version : {"AC1015", "AC1018", "AC1021", "AC1024", "AC1027", "AC1032"})
+        if (kept.version == version) return version;
+    return "AC1015";
+}
+
+std::vector<std::string> what_structure_leaves_out(const DxfKept& kept, const std::string& written_version)
+{
+    std::vector<std::string> left_out;
+    if (keeps_file_structure(kept)) return left_out;
+    const std::string own =
+        ", which this host writes as " + written_version + " with its own dictionaries and layouts";
+    std::string why = kept.version.empty() ? own.substr(2) + ", as the file names no version"
+                                           : "of version " + kept.version + own;
+    if (written_version == kept.version)
+        why =
+            "which this host cannot write back without the file's model space record; it writes its own "
+            "dictionaries and layouts";
+    if (!kept.objects.empty()) {
+        std::map<std::string, long> types;
+        for (const KeptObject& object : kept.objects) ++types[object.type];
+        std::string list;
+        for (const auto& [type, count] : types)
+            list += (list.empty() ? "" : ", ") + std::to_string(count) + " " + type;
+        left_out.push_back("the objects of the file (" + list + ") " + why);
+    }
+    // The first paper space's block goes into the host's own *Paper_Space.
+    bool first_paper = true;
+    for (const KeptLayoutBlock& layout : kept.layout_blocks) {
+        const std::string name = upper_text(kept_value(layout.begin, 2));
+        const bool paper = name.size() == 12 && name.compare(1, 11, "PAPER_SPACE") == 0;
+        if (paper && first_paper) {
+            first_paper = false;
+            continue;
+        }
+        if (layout.entities.empty()) continue;
+        left_out.push_back("the layout block " + kept_value(layout.begin, 2) + " with its " +
+                           std::to_string(layout.entities.size()) + " entities, " + why);
+    }
+    return left_out;
+}
+
 }  // namespace host

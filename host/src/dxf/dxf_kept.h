@@ -306,6 +306,9 @@ struct DxfKept {
 
     // What the file held of each kind, for the report at OPEN ("2 ATTRIB").
     std::map<std::string, long> counts;
+    // Objects of a file before AC1015 that no later version can hold as they
+    // are (KeptObject::legacy), by type: how many, and the line of the first.
+    std::map<std::string, std::pair<long, size_t>> legacy;
 };
 
 // The extended data of the object (its groups from the first 1001 on) as lines.
@@ -317,5 +320,32 @@ std::uint64_t parse_handle(std::string_view text);
 // The layouts' blocks whose BLOCK_RECORD the file lacks (one for each handle
 // their BLOCKs name as owner), which a save makes anew.
 std::vector<const KeptLayoutBlock*> layout_blocks_without_record(const DxfKept& kept);
+
+// Of a LAYOUT object: the value of the code in its own part (AcDbLayout): its
+// name (1), tab order (71), block record (330).
+std::string kept_layout_value(const KeptObject& layout, int code);
+
+// The LAYOUTs whose block record the file lacks (no record, nor a layout
+// block, has the handle they name), for which a save makes the record anew:
+// each one's record handle and name.
+struct KeptLayoutLink {
+    std::uint64_t record = 0;
+    std::string name;
+};
+std::vector<KeptLayoutLink> layouts_without_record(const DxfKept& kept);
+
+// Whether a save writes back the file's own layouts, their blocks and the
+// objects: when the file gave model space's block record (or its block or
+// layout, from which the record is made anew), or objects under a root
+// dictionary and no layout blocks (then the layouts are made anew). What AC1015 needs that such a file lacks
+// (its layouts, a record's link to its layout, a layout's block, the root
+// dictionary) is added. Otherwise the host writes its own layouts, and the
+// file's objects and layout blocks but the first paper space's cannot go
+// with them: what_structure_leaves_out names them, "of version" the file's
+// (why, given the version a save writes).
+bool keeps_file_structure(const DxfKept& kept);
+// The version a save writes: the file's from AC1015 on, else AC1015.
+std::string saved_version(const DxfKept& kept);
+std::vector<std::string> what_structure_leaves_out(const DxfKept& kept, const std::string& written_version);
 
 }  // namespace host

@@ -30,6 +30,19 @@ std::string Reader::value_of(const Object& o, int code)
     return "";
 }
 
+void Reader::say_what_a_save_leaves_out()
+{
+    const std::string version = saved_version(*kept_);
+    if (version != kept_->version)
+        for (const auto& [type, first] : kept_->legacy)
+            note(at_line(first.second) + "the file holds " + std::to_string(first.first) + " " +
+                 (type.empty() ? "records without a type" : type) +
+                 " of a version before AC1015 (the first here), " + "which an " + version +
+                 " file cannot hold as they are: a save leaves them out");
+    for (const std::string& what : what_structure_leaves_out(*kept_, version))
+        note("a save leaves out " + what);
+}
+
 std::uint64_t Reader::handle_value(std::string_view text)
 {
     const std::uint64_t value = parse_handle(text);
@@ -92,6 +105,10 @@ DxfReadResult Reader::read(size_t size_hint)
     for (const KeptLayoutBlock* layout : layout_blocks_without_record(*kept_))
         note("the file lacks the block record (handle " + trimmed_upper(kept_value(layout->begin, 330)) +
              ") of the block \"" + kept_value(layout->begin, 2) + "\"; it is made anew from the block");
+    for (const KeptLayoutLink& layout : layouts_without_record(*kept_))
+        note("the file lacks the block record (handle " + hex_text(layout.record) + ") of the layout \"" +
+             layout.name + "\"; it is made anew for the layout");
+    say_what_a_save_leaves_out();
     for (const auto& [owner, waiting] : waiting_for_layout_) {
         note("the block of the layout record (handle " + hex_text(owner) + ") is missing; " +
              std::to_string(waiting.entities.size()) + " entities that name it as their owner are left out");

@@ -52,11 +52,7 @@ KeptObject Reader::keep_entity_object(const Object& o)
     }
     if (markers || !legacy_file()) return keep(o);
     dxf::LegacySubclasses spec;
-    if (!dxf::legacy_subclasses(o.type, flags, spec)) {
-        KeptObject kept = keep(o);
-        kept.legacy = true;
-        return kept;
-    }
+    if (!dxf::legacy_subclasses(o.type, flags, spec)) return keep_legacy(o);
     // The groups under their markers in the file's order: handle first, then
     // the common part, then each subclass.
     auto listed = [&](size_t subclass, int code) {
@@ -89,6 +85,17 @@ KeptObject Reader::keep_entity_object(const Object& o)
     return keep(ordered);
 }
 
+// An object of a file before AC1015 that a later version cannot hold as it
+// is: kept (a save in the file's version would write it), and counted for OPEN to name.
+KeptObject Reader::keep_legacy(const Object& o)
+{
+    KeptObject kept = keep(o);
+    kept.legacy = true;
+    auto& [count, line] = kept_->legacy[o.type];
+    if (count++ == 0) line = o.line;
+    return kept;
+}
+
 // The subclass marker of a table's records; nullptr for a table this host
 // does not know.
 const char* record_marker(const std::string& type)
@@ -111,11 +118,7 @@ KeptObject Reader::keep_record_object(const Object& o)
     // A record of a file before AC1015 gets the markers later versions need:
     // its handle first, then the markers, then its groups as the file has them.
     const char* marker = record_marker(o.type);
-    if (!marker) {
-        KeptObject kept = keep(o);
-        kept.legacy = true;
-        return kept;
-    }
+    if (!marker) return keep_legacy(o);
     Object ordered;
     ordered.type = o.type;
     ordered.line = o.line;
@@ -175,8 +178,7 @@ ReadForm Reader::make_form(const Entity& given, const std::string& table) const
     form.flat = flat_;
     form.full = full_;
     // An object without subclass markers is of a file before AC1015: it gets
-    // them, with the groups under them and the groups it lacked, as AC1015 needs.
-    if (marker_at_.empty()) return form;
+    // them, with its groups under them in the writer's order.
     Entity tracked = given;
     for (size_t i = 0; i < tracked.groups.size(); ++i) tracked.groups[i].name = long(i + 1);
     if (!table.empty()) tracked.type = table;
@@ -196,11 +198,17 @@ ReadForm Reader::make_form(const Entity& given, const std::string& table) const
         else
             added[j] = true;
     }
+    // A group the layout made anew (a count) stands for the file's of its code.
+    for (size_t i = 0; i < given.groups.size(); ++i)
+        for (size_t k = 0; normal_of[i] < 0 && k < placed.size(); ++k)
+            if (added[k] && placed[k].group.code == given.groups[i].code) {
+                added[k] = false;
+                normal_of[i] = int(k);
+            }
     // The file's order: its markers where they stood, its groups where the
-    // layout put them; a group the layout made anew (a count) stands for the
-    // file's of its code.
+    // layout put them.
     std::vector<int> order;
-    bool whole = marker_at_.size() == layout.subclasses.size();
+    bool whole = !marker_at_.empty() && marker_at_.size() == layout.subclasses.size();
     size_t marker = 0;
     auto markers_before = [&](size_t i) {
         for (; marker < marker_at_.size() && marker_at_[marker] <= i; ++marker)
@@ -208,12 +216,7 @@ ReadForm Reader::make_form(const Entity& given, const std::string& table) const
     };
     for (size_t i = 0; i < given.groups.size() && whole; ++i) {
         markers_before(i);
-        int j = normal_of[i];
-        for (size_t k = 0; j < 0 && k < placed.size(); ++k)
-            if (added[k] && placed[k].group.code == given.groups[i].code) {
-                added[k] = false;
-                j = int(k);
-            }
+        const int j = normal_of[i];
         if (j >= 0)
             order.push_back(j);
         else if (given.type == "INSERT" && given.groups[i].code == 66)

@@ -147,21 +147,46 @@ void Reader::keep_record_groups(const Object& o, long id, bool all_but_name)
 
 void Reader::read_tables()
 {
-    std::string table;
+    static const std::set<std::string> kRecordTypes = {"VPORT", "LTYPE", "LAYER",    "STYLE",       "VIEW",
+                                                       "UCS",   "APPID", "DIMSTYLE", "BLOCK_RECORD"};
+    std::string table, ended;
+    bool outside = false;  // records after an ENDTAB, each read into the table of its type
+    std::set<std::string> said;
     Entity entry;
     while (!section_ends_early()) {
         const Object* o = next();
         if (!o || o->type == "ENDSEC") return;
         if (o->type == "TABLE") {
             table = trimmed_upper(code_page_text(value_of(*o, 2), page_));  // as the file has it
+            outside = false;
             kept_->table_order.push_back(table);
             if (std::uint64_t handle = handle_value(value_of(*o, 5))) kept_->table_handles[table] = handle;
             keep_table_head(*o, table);
             continue;
         }
         if (o->type == "ENDTAB") {
+            ended = table;
             table.clear();
             continue;
+        }
+        if (table.empty() || outside) {
+            // A table that lost its head: its records are taken from where they stand.
+            const std::string where =
+                ended.empty() ? "before any table" : "after the ENDTAB of the " + ended + " table";
+            if (!kRecordTypes.count(o->type)) {
+                note(at_line(o->line) + "a " + o->type + " " + where + ", outside any table, is left out");
+                ++skipped_[o->type + " outside any table"];
+                continue;
+            }
+            table = o->type;
+            outside = true;
+            // The head's handle is the one its records name as their owner.
+            if (!kept_->table_handles.count(table))
+                if (std::uint64_t owner = handle_value(value_of(*o, 330)))
+                    kept_->table_handles[table] = owner;
+            if (said.insert(table).second)
+                note(at_line(o->line) + table + " records stand " + where +
+                     ", outside any table; they are read as those of the " + table + " table");
         }
         if (table == "LAYER" || table == "LTYPE" || table == "STYLE" || table == "APPID") {
             read_record(*o, table);

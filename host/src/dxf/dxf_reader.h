@@ -118,6 +118,10 @@ private:
     // writer cannot place.
     KeptObject keep_entity_object(const Object& o);
     KeptObject keep_record_object(const Object& o);
+    KeptObject keep_legacy(const Object& o);
+    // Names at OPEN what a save cannot keep of the file: what its version
+    // cannot hold, and what goes with a structure the save cannot write back.
+    void say_what_a_save_leaves_out();
     bool legacy_file() const { return kept_->version.empty() || kept_->version < "AC1015"; }
     std::uint64_t handle_value(std::string_view text);
     // The file's handle, reactors and form of what convert() read last go with the host's id.

@@ -46,15 +46,9 @@ std::vector<long> Writer::block_ids() const
 void Writer::choose_version()
 {
     if (!kept_) return;
-    static const char* const kVersions[] = {"AC1015", "AC1018", "AC1021", "AC1024", "AC1027", "AC1032"};
-    for (const char* version : kVersions)
-        if (kept_->version == version) version_ = version;
+    version_ = saved_version(*kept_);
     page_ = kept_->texts_utf8 ? nullptr : file_code_page(version_, kept_->code_page);
-    bool model_record = kept_record_handle("BLOCK_RECORD", "*Model_Space") != 0;
-    for (const KeptLayoutBlock* layout : layout_blocks_without_record(*kept_))
-        if (upper(kept_value(layout->begin, 2)) == "*MODEL_SPACE") model_record = true;
-    bool root = !kept_->objects.empty() && kept_->objects.front().type == "DICTIONARY";
-    kept_structure_ = model_record && root && version_ == kept_->version;
+    kept_structure_ = keeps_file_structure(*kept_);
 }
 
 // The format wants line types ByBlock and ByLayer, layer "0", and every
@@ -113,10 +107,11 @@ void Writer::assign_handles()
     // entities name as their owners.
     auto kept_or_new = [&](std::uint64_t handle) { return handle ? hex(handle) : new_handle(); };
     std::uint64_t model_record = kept_record_handle("BLOCK_RECORD", "*Model_Space");
-    if (kept_structure_ && !model_record)  // made anew from its block
-        for (const KeptLayoutBlock* layout : layout_blocks_without_record(*kept_))
-            if (upper(kept_value(layout->begin, 2)) == "*MODEL_SPACE")
-                model_record = parse_handle(kept_value(layout->begin, 330));
+    if (kept_structure_) {  // the file's, or one made anew
+        plan_sheets();
+        for (const Sheet& sheet : sheets_)
+            if (upper(sheet.name) == "*MODEL_SPACE" && !model_record) model_record = sheet.record;
+    }
     h_.model_record = kept_or_new(model_record);
     // A kept structure writes the file's own paper-space record, and a handle
     // given out here would be named nowhere (yet move the handle seed on).
@@ -172,7 +167,9 @@ void Writer::write(const std::vector<DxfHeaderVariable>& header)
         }
     tag(0, "EOF");
     write_handseed();
-    if (kept_ && !kept_structure_) say_structure_left_out();
+    if (kept_)
+        for (std::string& what : what_structure_leaves_out(*kept_, version_))
+            left_out.push_back(std::move(what));
     for (const auto& [type, count] : legacy_left_out_)
         left_out.push_back(std::to_string(count) + " " + (type.empty() ? "records without a type" : type) +
                            " of the file before AC1015, which an " + version_ +

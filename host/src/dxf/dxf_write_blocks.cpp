@@ -84,11 +84,7 @@ void Writer::write_blocks()
     tag(0, "SECTION");
     tag(2, "BLOCKS");
     if (kept_structure_) {
-        for (const KeptLayoutBlock& layout : kept_->layout_blocks) {
-            write_kept(layout.begin, "");
-            for (const KeptObject& entity : layout.entities) write_kept(entity, "");
-            write_kept(layout.end, "");
-        }
+        write_sheet_blocks();
     } else {
         const KeptLayoutBlock* model = kept_layout_block("MODEL_SPACE");
         const KeptLayoutBlock* paper = kept_layout_block("PAPER_SPACE");

@@ -118,6 +118,7 @@ size_t Writer::handles_yet_to_give() const
     count += kept_->classes.size() + kept_->objects.size();
     for (const auto& [table, records] : kept_->records) count += records.size();
     for (const KeptLayoutBlock& layout : kept_->layout_blocks) count += 2 + layout.entities.size();
+    count += 2 * sheets_.size();  // the blocks of layouts the file gave none
     for (const auto& [container, lists] : kept_->entities)
         for (const auto& [after, objects] : lists) count += objects.size();
     for (const auto& [insert, objects] : kept_->attributes) count += objects.size();

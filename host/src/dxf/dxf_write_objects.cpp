@@ -1,6 +1,6 @@
 // The OBJECTS section: the file's own objects when the file gave the
-// structure a save can write back, else the host's root dictionary and
-// layouts, with what of the file's that leaves out named.
+// structure a save can write back (with what AC1015 needs added,
+// dxf_write_layouts.cpp), else the host's root dictionary and layouts.
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -17,11 +17,11 @@
 namespace host::dxf {
 
 void Writer::layout_object(const std::string& handle, const std::string& name, int order,
-                           const std::string& record)
+                           const std::string& record, const std::string& owner)
 {
     tag(0, "LAYOUT");
     tag(5, handle);
-    tag(330, h_.layouts);
+    tag(330, owner);
     tag(100, "AcDbPlotSettings");
     tag(1, "");
     tag(2, "none_device");
@@ -63,7 +63,7 @@ void Writer::write_objects()
     tag(0, "SECTION");
     tag(2, "OBJECTS");
     if (kept_structure_) {
-        for (const KeptObject& object : kept_->objects) write_kept(object, "");
+        write_kept_objects();
         tag(0, "ENDSEC");
         return;
     }
@@ -90,38 +90,9 @@ void Writer::write_objects()
     tag(350, h_.paper_layout);
     tag(3, "Model");
     tag(350, h_.model_layout);
-    layout_object(h_.model_layout, "Model", 0, h_.model_record);
-    layout_object(h_.paper_layout, "Layout1", 1, h_.paper_record);
+    layout_object(h_.model_layout, "Model", 0, h_.model_record, h_.layouts);
+    layout_object(h_.paper_layout, "Layout1", 1, h_.paper_record, h_.layouts);
     tag(0, "ENDSEC");
-}
-
-// Without the file's model space record and root dictionary the writer makes
-// its own layouts, and the file's objects and the blocks of its other
-// layouts cannot go with them: each kind is named.
-void Writer::say_structure_left_out()
-{
-    const std::string own =
-        ", which this host writes as " + version_ + " with its own dictionaries and layouts";
-    std::string why = "of version " + kept_->version + own;
-    if (kept_->version.empty()) why = own.substr(2) + ", as the file names no version";
-    if (version_ == kept_->version)
-        why =
-            "which this host cannot write back without the file's model space record and root dictionary; it "
-            "writes its own dictionaries and layouts";
-    if (!kept_->objects.empty()) {
-        std::map<std::string, long> types;
-        for (const KeptObject& object : kept_->objects) ++types[object.type];
-        std::string list;
-        for (const auto& [type, count] : types)
-            list += (list.empty() ? "" : ", ") + std::to_string(count) + " " + type;
-        left_out.push_back("the objects of the file (" + list + ") " + why);
-    }
-    for (const KeptLayoutBlock& layout : kept_->layout_blocks) {
-        const std::string name = upper(kept_value(layout.begin, 2));
-        if (layout.entities.empty() || &layout == kept_layout_block("PAPER_SPACE")) continue;  // written
-        left_out.push_back("the layout block " + kept_value(layout.begin, 2) + " with its " +
-                           std::to_string(layout.entities.size()) + " entities, " + why);
-    }
 }
 
 }  // namespace host::dxf

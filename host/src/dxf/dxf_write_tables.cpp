@@ -79,7 +79,8 @@ void Writer::table_head(const std::string& name, size_t count)
     tag(70, long(count));
     if (head && !head->tail.empty()) {
         kept_lines(head->tail);
-    } else if (name == "DIMSTYLE") {
+    } else if (name == "DIMSTYLE" && (!kept_ || kept_->version < "AC1015" || !file_gave_table(name))) {
+        // The subclass AC1015 gives the head, where a file of that version did not leave it out.
         tag(100, "AcDbDimStyleTable");
         tag(71, 0L);
     }
@@ -210,11 +211,7 @@ void Writer::write_tables()
     tag(0, "ENDTAB");
 
     auto blocks = block_ids();
-    auto layout_records = kept_structure_ ? kept_list("BLOCK_RECORD") : std::vector<KeptObject>{};
-    const auto made_records =
-        kept_structure_ ? layout_blocks_without_record(*kept_) : std::vector<const KeptLayoutBlock*>{};
-    table_head("BLOCK_RECORD",
-               blocks.size() + (kept_structure_ ? layout_records.size() + made_records.size() : 2));
+    table_head("BLOCK_RECORD", blocks.size() + (kept_structure_ ? sheet_records() : 2));
     auto block_record = [&](const std::string& handle, const std::string& name, const std::string& layout,
                             const Entity* entry) {
         tag(0, "BLOCK_RECORD");
@@ -238,14 +235,8 @@ void Writer::write_tables()
         if (entry) xdata(entry->xdata);
     };
     if (kept_structure_) {
-        for (const KeptObject& record : layout_records) write_kept(record, h_.table["BLOCK_RECORD"]);
-        // A layout's record the file lost, made anew from its block with the handle that the
-        // block (and its entities, and its layout) name.
-        for (const KeptLayoutBlock* layout : made_records) {
-            const std::string handle = kept_value(layout->begin, 330);
-            block_record(hex(parse_handle(handle)), kept_value(layout->begin, 2), layout_naming(handle),
-                         nullptr);
-        }
+        write_sheet_records(
+            [&](const Sheet& sheet) { block_record(hex(sheet.record), sheet.name, sheet.layout, nullptr); });
     } else {
         block_record(h_.model_record, "*Model_Space", h_.model_layout, nullptr);
         block_record(h_.paper_record, "*Paper_Space", h_.paper_layout, nullptr);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -236,6 +237,11 @@ private:
     void write_handseed();
     void write_tables();
     void table_head(const std::string& name, size_t count);
+    bool file_gave_table(const std::string& name) const
+    {
+        return kept_ && std::find(kept_->table_order.begin(), kept_->table_order.end(), name) !=
+                            kept_->table_order.end();
+    }
     void write_record(const Entity& entry, const std::string& table);
     // A record's body with the groups the file gave it beyond the host's own.
     void record_body(const dxf::Layout& layout, long id);
@@ -293,9 +299,38 @@ private:
     int which_of(int code);
     dxf::PlanCache plans_;  // of the types whose layout follows from their codes
     void write_objects();
-    void say_structure_left_out();
     void layout_object(const std::string& handle, const std::string& name, int order,
-                       const std::string& record);
+                       const std::string& record, const std::string& owner);
+    void dictionary(const std::string& handle, const std::string& owner,
+                    const std::vector<std::pair<std::string, std::string>>& entries);
+
+    // A layout of a file whose structure is kept: its block record (the
+    // file's, or made anew from its block), its block and its LAYOUT, with
+    // what AC1015 needs that the file lacked (dxf_write_layouts.cpp).
+    struct Sheet {
+        std::string name;  // of its record, as the file spells it
+        std::uint64_t record = 0;
+        bool kept_record = false;                // the file's record, not one made anew
+        bool link_added = false;                 // the file's record lacks its link (340) to its layout
+        std::uint64_t link = 0;                  // that link where it has one
+        const KeptLayoutBlock* block = nullptr;  // null: its block is added
+        bool paper = false;
+        std::string layout;       // the handle of its LAYOUT
+        std::string layout_name;  // of a LAYOUT added; empty when the file has one
+        std::string title;        // its LAYOUT's name
+        int tab = 0;
+    };
+    std::vector<Sheet> sheets_;
+    // The root dictionary and the layouts' dictionary, and what of them is added.
+    std::string root_, groups_dictionary_, layouts_dictionary_;
+    bool root_added_ = false, root_entry_added_ = false, layouts_dictionary_added_ = false;
+    bool layouts_added_ = false;
+    void plan_sheets();
+    const Sheet* sheet_of(std::uint64_t record) const;
+    size_t sheet_records() const;
+    void write_sheet_records(const std::function<void(const Sheet&)>& made_record);
+    void write_sheet_blocks();
+    void write_kept_objects();
 };
 
 template <class WriteGroup, class AfterMarker>
