@@ -1,4 +1,5 @@
-// Large drawings: saving and reading DXF text of 1k to 100k entities, and the
+// Large drawings: saving and reading DXF text of 1k to 100k entities (also a
+// file whose every entity is saved as it was written), and the
 // entity walks plug-ins make over such drawings (acdbEntNext with acdbEntGet
 // on every entity, also while making a text at every point, and ssget "X"
 // with and without a filter). All of them grow linearly with the drawing.
@@ -138,6 +139,45 @@ void BM_DxfCodePageOpenSave(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A file of another program opened and saved again, whose every entity is
+// written otherwise than this host's writer writes it, so that each is saved
+// as its file gave it: n entities of AC1018, LINEs with both subclass markers
+// before their common groups and transparency before lineweight, TEXTs that
+// give a character as its \U+XXXX escape, and LWPOLYLINEs whose vertices give
+// their own z.
+void BM_DxfOpenSaveAsRead(benchmark::State& state)
+{
+    std::string text =
+        "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1018\n9\n$DWGCODEPAGE\n3\nANSI_1252\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n";
+    for (long i = 0; i < state.range(0); ++i) {
+        const std::string x = std::to_string(i % 1000), y = std::to_string(i / 1000);
+        switch (i % 3) {
+            case 0:
+                text +=
+                    "0\nLINE\n100\nAcDbEntity\n100\nAcDbLine\n8\nL1\n62\n1\n440\n33554559\n370\n25\n10\n" +
+                    x + "\n20\n" + y + "\n30\n0\n11\n" + x + ".5\n21\n" + y + ".5\n31\n0\n";
+                break;
+            case 1:
+                text += "0\nTEXT\n100\nAcDbEntity\n8\nL2\n100\nAcDbText\n10\n" + x + "\n20\n" + y +
+                        "\n30\n0\n40\n2.5\n1\nCaf\\U+00e9 " + x + "\n100\nAcDbText\n";
+                break;
+            default:
+                text += "0\nLWPOLYLINE\n100\nAcDbEntity\n8\nL3\n100\nAcDbPolyline\n90\n3\n70\n0\n10\n" + x +
+                        "\n20\n" + y + "\n30\n1.5\n10\n" + x + ".5\n20\n" + y + "\n30\n0\n10\n" + x +
+                        "\n20\n" + y + ".5\n30\n0\n";
+        }
+    }
+    text += "0\nENDSEC\n0\nEOF\n";
+    for (auto _ : state) {
+        host::DxfReadResult read = host::dxf_read(text);
+        if (!read.drawing) state.SkipWithError(read.error.c_str());
+        std::string saved = host::dxf_write(*read.drawing, {}, read.kept.get());
+        benchmark::DoNotOptimize(saved.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // The whole drawing walked as plug-ins walk it: acdbEntNext from the first
 // entity, acdbEntGet on each.
 void BM_EntNextEntGet(benchmark::State& state)
@@ -228,6 +268,7 @@ void BM_SsgetFiltered(benchmark::State& state)
 BENCHMARK(BM_DxfWrite)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfRead)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfCodePageOpenSave)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfOpenSaveAsRead)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntNextEntGet)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntNextWhileMaking)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SsgetAllEntGet)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);

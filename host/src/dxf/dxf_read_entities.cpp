@@ -21,8 +21,10 @@ namespace host::dxf {
 
 void Reader::normalize(Entity& entity)
 {
-    form_ = form_of(entity, "");
-    const dxf::LayoutPlan* plan = plans_.find(entity);
+    // The signature of what convert() read names the plan of its groups and its form.
+    const Known& known = this->known(entity, "");
+    form_ = known.form;
+    const dxf::LayoutPlan* plan = known.plan ? &*known.plan : nullptr;
     if (!plan) {
         dxf_normalize(entity, *drawing_);
         return;
@@ -37,7 +39,7 @@ void Reader::normalize(Entity& entity)
 
 void Reader::normalize_record(Entity& record, const std::string& table)
 {
-    form_ = form_of(record, table);
+    form_ = known(record, table).form;
     dxf_normalize(record, *drawing_);
 }
 

@@ -150,10 +150,22 @@ void Reader::take_text_spelling(const Tag& raw, const Group& read)
     as_read_.texts.push_back({read.code, count_of(read.code) - 1, std::string(value)});
 }
 
-std::uint32_t Reader::form_of(const Entity& given, const std::string& table)
+const Reader::Known& Reader::known(const Entity& given, const std::string& table)
 {
-    auto [found, fresh] = form_cache_.try_emplace(signature_, 0);
-    if (fresh) found->second = kept_->forms.add(make_form(given, table));
+    if (last_known_ && signature_ == last_signature_) return *last_known_;
+    auto [found, fresh] = known_.try_emplace(signature_);
+    if (fresh) {
+        Known& made = found->second;
+        if (table.empty()) {
+            std::vector<int> codes;
+            codes.reserve(given.groups.size());
+            for (const Group& g : given.groups) codes.push_back(g.code);
+            made.plan = entity_plan(given.type, codes);
+        }
+        made.form = kept_->forms.add(make_form(given, table));
+    }
+    last_signature_ = signature_;
+    last_known_ = &found->second;
     return found->second;
 }
 

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -79,13 +80,31 @@ private:
             if (counted == code) return count;
         return 0;
     }
-    // The forms met so far, by signature; the form of the object normalized last.
-    std::unordered_map<std::string, std::uint32_t> form_cache_;
+    // What follows from a signature: the plan of an entity's groups (for the
+    // types whose layout follows from their codes) and its form; by
+    // signature, as met so far. The form of the object normalized last.
+    struct Known {
+        std::optional<dxf::LayoutPlan> plan;
+        std::uint32_t form = 0;
+    };
+    std::unordered_map<std::string, Known> known_;
     std::uint32_t form_ = 0;
-    std::uint32_t form_of(const Entity& given, const std::string& table);
+    const Known& known(const Entity& given, const std::string& table);
     ReadForm make_form(const Entity& given, const std::string& table) const;
     void take_text_spelling(const Tag& raw, const Group& read);
-    void add_to_signature(int code) { signature_.append(reinterpret_cast<const char*>(&code), sizeof code); }
+    // A number of the signature: one byte below 255, else 255 and its four bytes.
+    void add_to_signature(int number)
+    {
+        if (number >= 0 && number < 255) {
+            signature_ += char(number);
+            return;
+        }
+        signature_ += char(255);
+        signature_.append(reinterpret_cast<const char*>(&number), sizeof number);
+    }
+    // The signature found last: entities of one form often follow each other.
+    std::string last_signature_;
+    const Known* last_known_ = nullptr;
     // Of a HATCH that convert() read last: the handles of each path's source objects.
     std::vector<std::vector<std::uint64_t>> hatch_links_;
     std::string own_subclass_;  // the last subclass marker of the object, but AcDbEntity
@@ -166,7 +185,6 @@ private:
     // codes, and finds how the file wrote it (form_).
     void normalize(Entity& entity);
     void normalize_record(Entity& record, const std::string& table);
-    dxf::PlanCache plans_;
 };
 
 }  // namespace host::dxf
