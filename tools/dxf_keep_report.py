@@ -16,7 +16,9 @@ written in R12, R2000, R2004, R2007, R2010, R2013 and R2018.
 Printed: for each set, the files that open and the files that come back with
 no difference beyond bookkeeping; then every remaining difference with its
 cause, file by file (differences of one cause in one file are shown once with
-their count unless --all is given); and a count by cause.
+their count unless --all is given); then a count of the additions the format
+or the drawing needs that files lacked (part of the bookkeeping), by kind, and
+a count of the remaining differences by cause.
 """
 
 import argparse
@@ -33,43 +35,15 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "dxf"))
 import dxf_groups  # noqa: E402
 import dxf_kinds  # noqa: E402
 
-# What makes each kind of difference, by the difference's text. The first that
-# matches names it.
+# What makes each kind of difference that remains, by the difference's text;
+# the first that matches names it. Kinds the README lists as bookkeeping never
+# reach here: dxf_groups.py leaves them out (and counts the additions the
+# format needs, which the report shows apart).
 CAUSES = [
-    (r"BLOCKS '\*(MODEL|PAPER)_SPACE' (BLOCK|ENDBLK): group \d+ '.*' added",
-     "groups the layout blocks' BLOCK and ENDBLK need that the file left out (layer, base point, flags, path, the "
-     "paper-space mark 67 1), added"),
-    (r"LWPOLYLINE.*: group 30 .* is missing",
-     "an LWPOLYLINE vertex has no z of its own (its elevation is group 38): a 30 the file gave a vertex is not "
-     "written"),
-    (r"ENTITIES|BLOCKS '.*' (?!BLOCK:|ENDBLK:)\w+ .*: group 3[0-9] '[-0.]*' added",
-     "a z of 0 is added to a point the file gave in 2D, of an entity the host keeps as the file has it or of "
-     "a kind whose points it writes in 3D"),
-    (r"BLOCKS .* (BLOCK|ENDBLK): group 3[0-9] '[-0.]*' added",
-     "a z of 0 is added to a layout block's base point given in 2D"),
-    (r"ENTITIES .*: group (8|10|20) '(0|0\.0)' added",
-     "groups an entity needs (layer, first point) that the file left out, added with their defaults"),
-    (r"TABLES (LTYPE|STYLE|LAYER) .*: group \d+ '.*' added",
-     "groups a table record needs that the file left out, added with their defaults"),
-    (r"TABLES \w+: a table added", "a table the format needs that the file lacked, added"),
-    (r"^\w+: a section added", "a section the format needs that the file lacked, added"),
-    (r"BLOCKS '\*(MODEL|PAPER)_SPACE': a block added",
-     "the layout blocks the format needs, added to a file that lacked them"),
-    (r"TABLES (VPORT|LTYPE|DIMSTYLE|LAYER|STYLE|APPID) .*added \(not in the source file\)",
-     "records the format or the file's entities need (the active viewport, a line type, a dimension style, a text "
-     "style, a layer an entity names), added where the file lacked them"),
-    (r"TABLES VPORT '\*ACTIVE'", "the viewport of a file before AC1015 is left out (SAVE says so); the host's own is "
-     "written"),
-    (r"TABLES BLOCK_RECORD '\*(MODEL|PAPER)_SPACE'.*group 2 ",
-     "the layout block records are named *Model_Space and *Paper_Space as AC1015 names them"),
-    (r"OBJECTS|TABLES BLOCK_RECORD '\*(MODEL|PAPER)_SPACE'.*group 340",
-     "the objects of a file before AC1015 or without layouts are written as AC1015 needs them, with the host's "
-     "own dictionaries and layouts (SAVE says so)"),
-    (r"HEADER \$DWGCODEPAGE", "a code page the host does not know is written as ANSI_1252"),
-    (r"BLOCKS .* (BLOCK|ENDBLK): group 48 ", "a block entity's line type scale (48) is not kept"),
-    (r"HATCH.*: group 97 ", "a hatch's links to its source boundary objects are not kept (the count 97 becomes 0)"),
-    (r"TABLE DIMSTYLE head: subclass markers",
-     "the DIMSTYLE table's head gets the subclass marker AC1015 needs"),
+    (r": the entity is missing$|: missing$",
+     "an object of a file before AC1015 that AC1015 cannot hold as it is, or one of a structure the save could not "
+     "write back (OPEN and SAVE name each)"),
+    (r"HEADER \$DWGCODEPAGE", "the code page is written as the file names it"),
 ]
 
 
@@ -101,6 +75,7 @@ def measure(title, files, cadhost, scratch, show_all):
     os.makedirs(home, exist_ok=True)
     opened = same = 0
     by_cause = {}
+    additions = {}
     lines = []
     for index, (label, source) in enumerate(files):
         work = os.path.join(scratch, "work", "%04d" % index)
@@ -114,10 +89,16 @@ def measure(title, files, cadhost, scratch, show_all):
             lines.append("  %s: opens but is not saved: %s" % (label, transcript.strip().splitlines()[-1:]))
             continue
         try:
-            differences = dxf_groups.compare_files(source, copy)
+            differences, made = dxf_groups.compare_files_with_additions(source, copy)
         except dxf_groups.Unreadable as error:
             lines.append("  %s: cannot be compared: %s" % (label, error))
             continue
+        if show_all and made:
+            lines.append("  %s: additions the format needs: %s" % (label, made))
+        for kind, count in made.items():
+            additions.setdefault(kind, [0, set()])
+            additions[kind][0] += count
+            additions[kind][1].add(label)
         if not differences:
             same += 1
             continue
@@ -138,7 +119,7 @@ def measure(title, files, cadhost, scratch, show_all):
     print("%s: %d files, %d open, %d come back with no difference beyond bookkeeping" %
           (title, len(files), opened, same))
     print("\n".join(lines))
-    return by_cause
+    return by_cause, additions
 
 
 def main(argv):
@@ -176,17 +157,24 @@ def main(argv):
         written = dxf_kinds.write_all(os.path.join(scratch, "ezdxf"), dxf_kinds.VERSIONS)
         sets.append(("Drawings ezdxf writes, %s" % " ".join(dxf_kinds.VERSIONS),
                      [(os.path.basename(path), path) for path in written]))
-        totals = {}
+        totals, made = {}, {}
         for number, (title, files) in enumerate(sets):
-            for cause, (count, labels) in measure(title, files, args.cadhost,
-                                                  os.path.join(scratch, "set%d" % number), args.all).items():
-                total = totals.setdefault(cause, [0, set()])
-                total[0] += count
-                total[1] |= labels
+            causes, additions = measure(title, files, args.cadhost, os.path.join(scratch, "set%d" % number),
+                                        args.all)
+            for into, found in ((totals, causes), (made, additions)):
+                for cause, (count, labels) in found.items():
+                    total = into.setdefault(cause, [0, set()])
+                    total[0] += count
+                    total[1] |= labels
             print()
+        print("Additions the format or the drawing needs, where the file lacked them (bookkeeping; additions, files):")
+        for kind, (count, labels) in sorted(made.items(), key=lambda item: -len(item[1][1])):
+            print("  %6d in %3d files: %s" % (count, len(labels), kind))
         print("Remaining differences by cause (differences, files):")
         for cause, (count, labels) in sorted(totals.items(), key=lambda item: -len(item[1][1])):
             print("  %6d in %3d files: %s" % (count, len(labels), cause))
+        if not totals:
+            print("  none")
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     return 0

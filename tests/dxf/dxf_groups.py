@@ -337,6 +337,7 @@ class Comparison:
         self.named = self._named_records(before)
         self.new_layouts, self.new_layout_names = self._new_layouts()
         self.added_objects = set()  # handles of the saved file's objects the source lacked
+        self.additions = {}
 
     @staticmethod
     def _named_records(dxf):
@@ -373,36 +374,54 @@ class Comparison:
         new = [(h, name) for h, record, name in layouts(self.b) if record not in named]
         return {h for h, _ in new}, {(name or "").upper() for _, name in new}
 
+    # What the format or the drawing needs, added where the file lacked it, by kind.
+    SECTION, TABLE, RECORD, BLOCK, BLOCK_GROUP, LAYOUT = (
+        "a section the format needs", "a table the format needs",
+        "a record the format or the file's objects need (active viewport, line types ByBlock, ByLayer and "
+        "Continuous, layer 0, text style Standard, application ACAD, dimension style Standard, a layout's block "
+        "record, a layer, line type, text style or application that objects name)",
+        "a layout's block", "a group of a layout block's BLOCK or ENDBLK (layer, base point, flags, names, "
+        "paper-space mark)",
+        "a layout for a layout block record (LAYOUT, its entry in the layouts' dictionary, that dictionary or the "
+        "root dictionary, the record's link 340)")
+
+    def addition(self, kind):
+        self.additions[kind] = self.additions.get(kind, 0) + 1
+        return True
+
     def added_for_format(self, section, o):
         """Whether an object of the saved file that the source lacks is one the
-        format or the drawing needs."""
+        format or the drawing needs (counted as such)."""
         kind, name = o.type.upper(), (o.name() or "").strip().upper()
         if section == "TABLES":
             if kind == "BLOCK_RECORD":
-                return _is_layout_name(name)
-            if kind in ("VPORT", "DIMSTYLE"):
-                return name in ("*ACTIVE", "STANDARD") and not any(
+                needed = _is_layout_name(name)
+            elif kind in ("VPORT", "DIMSTYLE"):
+                needed = name in ("*ACTIVE", "STANDARD") and not any(
                     x.type.upper() == kind for x in self.a.section("TABLES"))
-            return name in FORMAT_RECORDS.get(kind, ()) or name in self.named.get(kind, ())
+            else:
+                needed = name in FORMAT_RECORDS.get(kind, ()) or name in self.named.get(kind, ())
+            return needed and self.addition(self.RECORD)
         if section == "OBJECTS":
             if kind == "LAYOUT":
-                return o.handle() in self.new_layouts
+                return o.handle() in self.new_layouts and self.addition(self.LAYOUT)
             if kind == "DICTIONARY":
                 entries = {v.strip().upper() for c, v, _ in o.groups if c == 3}
-                return entries <= {"ACAD_GROUP", "ACAD_LAYOUT"} | self.new_layout_names
+                return entries <= {"ACAD_GROUP", "ACAD_LAYOUT"} | self.new_layout_names and self.addition(self.LAYOUT)
         return False
 
     def added_group_for_format(self, where, kind, name, code, value):
-        """Whether a group the saved object gained is one the format needs."""
+        """Whether a group the saved object gained is one the format needs
+        (counted as such)."""
         block = re.match(r"BLOCKS '([^']*)'( #\d+)? (BLOCK|ENDBLK)$", where)
         if block and _is_layout_name(block.group(1)) and code in LAYOUT_BLOCK_CODES:
-            return True
+            return self.addition(self.BLOCK_GROUP)
         if kind == "BLOCK_RECORD" and _is_layout_name(name) and code == 340:
-            return _handle(value) in self.new_layouts
+            return _handle(value) in self.new_layouts and self.addition(self.LAYOUT)
         if kind == "DICTIONARY" and code == 3:
-            return value.strip().upper() in {"ACAD_LAYOUT"} | self.new_layout_names
+            return value.strip().upper() in {"ACAD_LAYOUT"} | self.new_layout_names and self.addition(self.LAYOUT)
         if kind == "DICTIONARY" and code == 350:
-            return _handle(value) in self.added_objects
+            return _handle(value) in self.added_objects and self.addition(self.LAYOUT)
         return False
 
     def say(self, where, text):
@@ -661,7 +680,11 @@ class Comparison:
             work += [(self.describe("TABLES", x), x, y, ()) for x, y in pairs]
             self.report_unmatched("TABLES", missing, added)
         for name in tb:
-            if name not in ta and name not in FORMAT_TABLES:
+            if name in ta:
+                continue
+            if name in FORMAT_TABLES:
+                self.addition(self.TABLE)
+            else:
                 self.say("TABLES %s" % name, "a table added")
         return work
 
@@ -697,15 +720,19 @@ class Comparison:
                 continue
             x, y = ba[key], bb[key]
             self.learn_handles([(x["begin"], y["begin"])])
-            # The layout blocks of a file before AC1015 are named anew as AC1015 names them.
-            renamed = (2, 3) if self.upgraded and key[0].startswith("*") else ()
+            # The "$" layout blocks of a file before AC1015 are named anew as AC1015 names them.
+            renamed = (2, 3) if self.upgraded and (x["begin"].name() or "").startswith("$") else ()
             work.append((where + " BLOCK", x["begin"], y["begin"], renamed))
             if x["end"] is not None and y["end"] is not None:
                 self.learn_handles([(x["end"], y["end"])])
                 work.append((where + " ENDBLK", x["end"], y["end"], ()))
             work += self.entity_list(where, x["entities"], y["entities"])
         for key in bb:
-            if key not in ba and not _is_layout_name(key[0]):
+            if key in ba:
+                continue
+            if _is_layout_name(key[0]):
+                self.addition(self.BLOCK)
+            else:
                 self.say("BLOCKS %r" % key[0], "a block added")
         return work
 
@@ -746,7 +773,11 @@ class Comparison:
                 continue
             work += self.keyed_section(name)
         for name in self.b.section_order:
-            if name not in self.a.sections and name not in FORMAT_SECTIONS:
+            if name in self.a.sections:
+                continue
+            if name in FORMAT_SECTIONS:
+                self.addition(self.SECTION)
+            else:
                 self.say(name, "a section added")
         # Pointers are compared once every matched object's handle is known.
         for where, x, y, skip in work:
@@ -758,6 +789,13 @@ def compare_files(before, after):
     """Every difference between the source file and the saved one, beyond the
     bookkeeping listed in BOOKKEEPING, as texts naming where each lies."""
     return Comparison(Dxf(before), Dxf(after)).run()
+
+
+def compare_files_with_additions(before, after):
+    """The differences, and how many of each kind of addition that the format
+    or the drawing needs (part of the bookkeeping) the saved file has."""
+    comparison = Comparison(Dxf(before), Dxf(after))
+    return comparison.run(), comparison.additions
 
 
 def main(argv):

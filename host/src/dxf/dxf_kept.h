@@ -246,6 +246,7 @@ struct DxfKept {
     // that a value the host could not take or spells otherwise is not changed.
     std::map<std::string, Group> header_opened;  // by name with the "$"
     std::vector<KeptObject> classes;
+    bool classes_section = false;  // the file has a CLASSES section, which no version needs
 
     std::vector<std::string> table_order;                // the file's tables in order
     std::map<std::string, std::uint64_t> table_handles;  // TABLE name -> handle of its head

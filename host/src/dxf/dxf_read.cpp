@@ -73,6 +73,7 @@ DxfReadResult Reader::read(size_t size_hint)
         if (name == "HEADER") {
             read_header(*o);
         } else if (name == "CLASSES") {
+            kept_->classes_section = true;
             keep_section(kept_->classes);
         } else if (name == "TABLES") {
             read_tables();

@@ -88,10 +88,10 @@ void Writer::write_blocks()
     } else {
         const KeptLayoutBlock* model = kept_layout_block("MODEL_SPACE");
         const KeptLayoutBlock* paper = kept_layout_block("PAPER_SPACE");
-        block_begin(h_.model_begin, h_.model_record, "*Model_Space", nullptr, false);
+        block_begin(h_.model_begin, h_.model_record, own_layout_name("MODEL_SPACE"), nullptr, false);
         if (model) kept_lines(kept_xdata(model->begin));
         block_end(h_.model_end, h_.model_record, false);
-        block_begin(h_.paper_begin, h_.paper_record, "*Paper_Space", nullptr, true);
+        block_begin(h_.paper_begin, h_.paper_record, own_layout_name("PAPER_SPACE"), nullptr, true);
         if (paper) {
             kept_lines(kept_xdata(paper->begin));
             for (const KeptObject& entity : paper->entities) write_kept(entity, h_.paper_record);

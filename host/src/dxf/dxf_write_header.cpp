@@ -101,6 +101,8 @@ void Writer::write_header(const std::vector<DxfHeaderVariable>& header)
         if (written.insert(name).second) write_own(name);
     }
     tag(0, "ENDSEC");
+    // A file that had no CLASSES section gets none: no version needs one.
+    if (kept_ && !kept_->classes_section) return;
     tag(0, "SECTION");
     tag(2, "CLASSES");
     if (kept_)

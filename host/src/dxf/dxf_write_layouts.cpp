@@ -1,9 +1,10 @@
 // The layouts of a file whose structure a save keeps (keeps_file_structure):
 // each layout's block record, its block and its LAYOUT object as the file had
-// them, and what AC1015 needs that the file lacked, added: a LAYOUT for a
-// layout block record that has none (a file of R13 or R14, which had no
-// layouts, or of its tables alone), the record's link to it (340), the
-// layout's block, the layouts' dictionary and its entry in the root
+// them, and what AC1015 needs that the file lacked, added: a layout block
+// record's block, and for a file older than AC1015 (R13 or R14, which had no
+// layouts, or one naming no version) or one without objects (of its tables
+// alone) a LAYOUT for each layout block record that has none, the record's
+// link to it (340), the layouts' dictionary and its entry in the root
 // dictionary, and the root dictionary itself.
 #include <algorithm>
 #include <cstdint>
@@ -95,7 +96,7 @@ void Writer::plan_sheets()
             sheet.name = name;
             sheet.record = record.handle;
             sheet.kept_record = true;
-            sheet.link_added = kept_value(record, 340).empty();
+            sheet.link_added = kept_value(record, 340).empty();  // where its layout is added
             sheet.link = parse_handle(kept_value(record, 340));
             sheet.block = block_of(record.handle, name);
             sheets_.push_back(sheet);
@@ -151,11 +152,14 @@ void Writer::plan_sheets()
                 sheet.title = layout_value(object, "1");
         tabs = std::max(tabs, std::atoi(layout_value(object, "71").c_str()));
     }
+    // A file of AC1015 or later that has its objects but no layouts is written
+    // as it was; one of an older version, or without objects, gets them.
+    const bool add = kept_->version < "AC1015" || !is_root(kept_->objects);
     int number = 0;
     for (Sheet& sheet : sheets_) {
         sheet.paper = upper(sheet.name).find("PAPER_SPACE") != std::string::npos;
         sheet.layout = layout_naming(hex(sheet.record));
-        if (sheet.layout != "0") continue;
+        if (sheet.layout != "0" || !add) continue;
         const bool free_link = sheet.link && !objects.count(sheet.link);
         sheet.layout = free_link ? hex(sheet.link) : new_handle();
         if (free_link) next_handle_ = std::max<unsigned long>(next_handle_, (unsigned long)sheet.link + 1);
@@ -196,7 +200,7 @@ void Writer::write_sheet_records(const std::function<void(const Sheet&)>& made_r
         for (const KeptObject& record : *records) {
             if (record.legacy) continue;
             const Sheet* sheet = record.handle ? sheet_of(record.handle) : nullptr;
-            if (!sheet || !sheet->kept_record || !sheet->link_added) {
+            if (!sheet || !sheet->kept_record || !sheet->link_added || sheet->layout_name.empty()) {
                 write_kept(record, h_.table["BLOCK_RECORD"]);
                 continue;
             }

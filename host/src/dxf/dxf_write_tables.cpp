@@ -238,8 +238,8 @@ void Writer::write_tables()
         write_sheet_records(
             [&](const Sheet& sheet) { block_record(hex(sheet.record), sheet.name, sheet.layout, nullptr); });
     } else {
-        block_record(h_.model_record, "*Model_Space", h_.model_layout, nullptr);
-        block_record(h_.paper_record, "*Paper_Space", h_.paper_layout, nullptr);
+        block_record(h_.model_record, own_layout_name("MODEL_SPACE"), h_.model_layout, nullptr);
+        block_record(h_.paper_record, own_layout_name("PAPER_SPACE"), h_.paper_layout, nullptr);
     }
     for (long id : blocks) {
         const Entity* entry = drawing_.get(id);

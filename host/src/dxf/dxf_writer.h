@@ -223,6 +223,16 @@ private:
         }
         return nullptr;
     }
+    // The name of the host's own block of model or paper space ("MODEL_SPACE"):
+    // as the file's block spells it where that begins with "*", else as AC1015
+    // names it.
+    std::string own_layout_name(const std::string& name) const
+    {
+        const KeptLayoutBlock* given = kept_layout_block(name);
+        const std::string spelt = given ? kept_value(given->begin, 2) : "";
+        if (!spelt.empty() && spelt[0] == '*') return spelt;
+        return name == "MODEL_SPACE" ? "*Model_Space" : "*Paper_Space";
+    }
     // The handle of the LAYOUT whose block record is the one given; "0" for none.
     std::string layout_naming(const std::string& record) const;
 
