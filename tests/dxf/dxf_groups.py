@@ -15,12 +15,12 @@ section lists it; BOOKKEEPING below is the same list):
     $HANDSEED;
   - handles (5, 105) in a file that had none, and pointers to them;
   - header variables the source file did not have;
-  - subclass markers (100) added to an object that had none;
+  - subclass markers (100) added to an object that had none, with its
+    groups under them;
   - what a file before AC1015 gains when it is saved as AC1015: $ACADVER,
-    the BLOCK_RECORD table, the CLASSES and OBJECTS sections, handles of
-    objects that had none, the names *Model_Space and *Paper_Space for
-    $MODEL_SPACE and $PAPER_SPACE, and the subclass marker a table head
-    needs;
+    the BLOCK_RECORD table, the OBJECTS section, handles of objects that had
+    none, the names *Model_Space and *Paper_Space for $MODEL_SPACE and
+    $PAPER_SPACE, and the subclass marker a table head needs;
   - what the format or the drawing needs that the file lacked, added: a
     section or table of the format, a record (the active viewport, line
     types ByBlock, ByLayer and Continuous, layer 0, text style Standard,
@@ -33,15 +33,18 @@ section lists it; BOOKKEEPING below is the same list):
     link 340 to it);
   - comments (999).
 
-Pointers (320-369, 390-399, 480, 481, 1005) are compared through the handles
-of the objects they point at, so that a file given handles anew still shows
-a link that points elsewhere. Numbers are compared as numbers (reals to 1e-12
+Inside an object, the groups both files hold must stand in the same order,
+its subclass markers and 102 groups among them (but for an object given
+markers it lacked). Pointers (320-369, 390-399, 480, 481, 1005) are
+compared through the handles of the objects they point at, so that a file
+given handles anew still shows a link that points elsewhere. Numbers are compared as numbers (reals to 1e-12
 relative), texts in UTF-8 after decoding the file's code page, with the
 "\\U+XXXX" form of a character taken as the character.
 
 Use from a test:   python3 dxf_groups.py BEFORE AFTER   (exit 0: no difference,
 1: differences, one per line; 2: a file cannot be read), or import it and call
-compare_files(before, after), which gives the differences as texts.
+compare_files(before, after), which gives the differences as texts
+(compare_files_with_additions also counts the additions the format needs).
 """
 
 import math
@@ -55,9 +58,9 @@ BOOKKEEPING = [
     "$HANDSEED",
     "handles added to a file that had none",
     "header variables added",
-    "subclass markers (100) added to an object that had none",
+    "subclass markers (100) added to an object that had none, with its groups under them",
     "what a file before AC1015 gains when saved as AC1015: $ACADVER, the BLOCK_RECORD table, "
-    "the CLASSES and OBJECTS sections, handles, *Model_Space and *Paper_Space, a table head's subclass marker",
+    "the OBJECTS section, handles, *Model_Space and *Paper_Space, a table head's subclass marker",
     "what the format or the drawing needs that the file lacked: a section, table, record or layout block, "
     "a layout block's BLOCK and ENDBLK groups, and a layout for each layout block record",
     "comments (999)",
