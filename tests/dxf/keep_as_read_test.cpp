@@ -129,6 +129,36 @@ TEST_F(KeepAsRead, EachDrawingComesBackAsItWasRead)
     }
 }
 
+// What a command changes is written with the change, the rest of the entity
+// or record as its file wrote it: a group the file left out is written once it
+// holds another value than its default, a LINE given in another order keeps
+// that order with its new colour, and a text given with an escape is written
+// as the writer writes it once it says something else.
+TEST_F(KeepAsRead, WhatACommandChangesIsWrittenWithIt)
+{
+    const std::string saved = home() + "/changed.dxf";
+    std::filesystem::copy_file(kDrawings + "as_read.dxf", saved,
+                               std::filesystem::copy_options::overwrite_existing);
+    run("OPEN " + saved);
+    host::Drawing& d = drawing();
+    host::Entity* layer = d.get(d.find_record("LAYER", "NOCOLOUR"));
+    ASSERT_TRUE(layer && layer->find(62));
+    layer->find(62)->integer = 5;
+    for (long id : d.model) {
+        host::Entity* e = d.get(id);
+        if (e->type == "LINE" && e->find(440)) e->find(62)->integer = 2;
+        if (e->type == "TEXT") e->find(1)->text = "Tee";
+    }
+    run("SAVE\nCLOSE");
+    std::string out;
+    ASSERT_EQ(run_python("dxf_groups.py", {kDrawings + "as_read.dxf", saved}, out), 1) << out;
+    EXPECT_EQ(lines_of(out), (std::vector<std::string>{
+                                 "TABLES LAYER 'NOCOLOUR' (handle 2F): group 62 '5' added",
+                                 "ENTITIES LINE (handle 32): group 62 '1' is now '2'",
+                                 "ENTITIES TEXT (handle 39): group 1 'Caf\\\\U+00e9' is now 'Tee'",
+                             }));
+}
+
 // Records that stand after the ENDTAB of another table, whose own table lost
 // its head, are read from where they stand, with every group they hold: the
 // save gives back the file they were cut from.

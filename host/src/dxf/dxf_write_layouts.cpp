@@ -128,9 +128,12 @@ void Writer::plan_sheets()
         sheet.block = block_of(layout.record, sheet.name);
         sheets_.push_back(sheet);
     }
-    // A file of objects without layouts gets model space and a paper space.
+    // A file of AC1015 or later that has its objects but no layouts is written
+    // as it was; one of an older version, or without objects, gets them, and
+    // model space and a paper space where it has none (a file of objects alone).
+    const bool add = kept_->version < "AC1015" || !is_root(kept_->objects);
     for (const char* name : {"*Model_Space", "*Paper_Space"})
-        if (!std::any_of(sheets_.begin(), sheets_.end(), [&](const Sheet& sheet) {
+        if ((add || name[1] == 'M') && !std::any_of(sheets_.begin(), sheets_.end(), [&](const Sheet& sheet) {
                 return (upper(sheet.name).find("PAPER") != std::string::npos) == (name[1] == 'P');
             })) {
             Sheet sheet;
@@ -152,9 +155,6 @@ void Writer::plan_sheets()
                 sheet.title = layout_value(object, "1");
         tabs = std::max(tabs, std::atoi(layout_value(object, "71").c_str()));
     }
-    // A file of AC1015 or later that has its objects but no layouts is written
-    // as it was; one of an older version, or without objects, gets them.
-    const bool add = kept_->version < "AC1015" || !is_root(kept_->objects);
     int number = 0;
     for (Sheet& sheet : sheets_) {
         sheet.paper = upper(sheet.name).find("PAPER_SPACE") != std::string::npos;
