@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "program_fixture.h"
 
@@ -120,11 +121,39 @@ TEST_F(ProgramTest, TheFirstFailureEndsTheSessionWhenAsked)
 // Progress lines a command rewrites with "\r" are separate lines in a log.
 TEST_F(ProgramTest, ProgressLinesEndInANewlineWhenTheOutputIsNoTerminal)
 {
-    write_script("(progn (princ \"\\rstep 1\") (princ \"\\rstep 2\") (princ \"\\rdone\\n\") nil)\n");
+    write_script("(progn (princ \"\\rstep one\") (princ \"\\rstep two\") (princ \"\\rdone\\n\") nil)\n");
     EXPECT_EQ(run_shell(kProgram + " --home " + shell_quoted(home()) + " --script session.scr"), 0);
     const std::string out = file_text(out_file());
     EXPECT_EQ(out.find('\r'), std::string::npos) << out;
-    EXPECT_NE(out.find("nil)\nstep 1\nstep 2\ndone\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("nil)\nstep one\nstep two\ndone\n"), std::string::npos) << out;
+}
+
+// A log gets a run of progress lines thinned out: the first, one for each
+// further whole per cent, and the last. Here the duplicated-points check over
+// 2000 POINTs, whose line counts the points one by one.
+TEST_F(ProgramTest, ALogGetsAProgressLineForEachPerCent)
+{
+    std::ofstream dxf(home() + "/points.dxf");
+    dxf << "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < 2000; ++i)
+        dxf << "0\nPOINT\n8\nLEVELS\n10\n" << i % 50 * 10 << "\n20\n" << i / 50 * 10 << "\n30\n1.5\n";
+    dxf << "0\nENDSEC\n0\nEOF\n";
+    dxf.close();
+    write_script("(b_dtm_main)\nselect s_progname 0\npick go_btn\nP\n\nALL\n\n");
+    EXPECT_EQ(run_shell(kProgram + " --home " + shell_quoted(home()) +
+                        " --load Kestrom --open points.dxf --script session.scr"),
+              0);
+    std::istringstream log(file_text(out_file()));
+    std::vector<int> counted;
+    for (std::string line; std::getline(log, line);) {
+        if (line.rfind("Processing ", 0) != 0) continue;
+        EXPECT_NE(line.find(" of 2000 points (0 duplicated at tolorence 0.005)"), std::string::npos) << line;
+        counted.push_back(std::stoi(line.substr(11)));
+    }
+    // 1 (0 per cent), 20 (1 per cent), 40, ..., 1980, then the last, 2000.
+    std::vector<int> expected = {1};
+    for (int n = 20; n <= 2000; n += 20) expected.push_back(n);
+    EXPECT_EQ(counted, expected);
 }
 
 // The install tree is said missing once, at the start.
