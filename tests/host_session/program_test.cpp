@@ -156,6 +156,33 @@ TEST_F(ProgramTest, ALogGetsAProgressLineForEachPerCent)
     EXPECT_EQ(counted, expected);
 }
 
+// A value a dialog's tile refuses is said on the command line as well as in
+// the dialog's error tile, which a script never shows, and on standard error
+// with the script's line: each is a failure of the session. The command then
+// goes on with the values the tiles kept.
+TEST_F(ProgramTest, ValuesADialogRefusesAreSaidOnTheCommandLine)
+{
+    fs::copy_file(fs::path(ORVIK_SOURCE_DIR) / "samples" / "lot.dxf", home() + "/lot.dxf");
+    write_script(
+        "(b_find_area)\nset t_mkpctxth_a 2,5\nset t_kpcdec_a abc\nset t_kpcdec_a 2\nok\n1050,1930\n\nX\n");
+    const int status = run_shell(kProgram + " --home " + shell_quoted(home()) +
+                                 " --load Kestrom --open lot.dxf --script session.scr");
+    EXPECT_EQ(status, 2);
+    const std::string out = file_text(out_file()), err = file_text(err_file());
+    const std::string height =
+        "Dialog find_area_dlg, tile \"t_mkpctxth_a\": \"2,5\" is no number. The value must be more than 0.";
+    const std::string decimals =
+        "Dialog find_area_dlg, tile \"t_kpcdec_a\": \"abc\" is no number. The decimals must be 0 to 10.";
+    EXPECT_NE(out.find("set t_mkpctxth_a 2,5\n" + height + "\nDialog find_area_dlg> set t_kpcdec_a abc\n" +
+                       decimals + "\nDialog find_area_dlg> set t_kpcdec_a 2\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(err.find("cadhost: session.scr:2: " + height + "\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("cadhost: session.scr:3: " + decimals + "\n"), std::string::npos) << err;
+    // The decimals given after the refusal are the ones the area is said with.
+    EXPECT_NE(out.find("\narea 9998.50m2\n"), std::string::npos) << out;
+}
+
 // The install tree is said missing once, at the start.
 TEST_F(ProgramTest, AMissingInstallTreeIsReportedOnce)
 {
