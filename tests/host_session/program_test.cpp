@@ -41,6 +41,20 @@ TEST_F(ProgramTest, BadOptionsAndMissingScriptsAreRefused)
     out = run_program("--version", &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out, "cadhost 1.0\n");
+
+    // Usage asked for goes to standard output (cadhost --help | less); with a
+    // wrong option it goes with the complaint to standard error.
+    for (const char* option : {"--help", "-h"}) {
+        EXPECT_EQ(run_shell(kProgram + " " + option), 0);
+        EXPECT_EQ(file_text(out_file()).rfind("usage: cadhost [--load PATH_OR_NAME]", 0), 0u) << option;
+        EXPECT_NE(file_text(out_file()).find("--stop-on-error  the first failure ends the session"),
+                  std::string::npos);
+        EXPECT_EQ(file_text(err_file()), "") << option;
+    }
+    EXPECT_EQ(run_shell(kProgram + " --bogus"), 125);
+    EXPECT_EQ(file_text(out_file()), "");
+    EXPECT_EQ(file_text(err_file()).rfind("cadhost: unknown option --bogus\nusage: cadhost", 0), 0u)
+        << file_text(err_file());
 }
 
 // Each failure of a script counts in the exit status and is said on standard

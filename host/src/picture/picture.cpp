@@ -735,15 +735,27 @@ void picture_command(const std::string& argument)
             at = end == std::string::npos ? argument.size() : end;
         }
     }
+    PictureWindow window;
+    bool windowed = words.size() == 3;
+    const bool corners = windowed && parse_point_text(words[1], window.lower_left) &&
+                         parse_point_text(words[2], window.upper_right);
+    // "PICTURE my lot.png": a picture's name with blanks, which the corners
+    // that may follow it make need its quotes.
+    const std::string whole = argument.substr(0, argument.find_last_not_of(" \t") + 1);
+    const std::string ending = lower(std::filesystem::path(whole).extension().string());
+    if (words.size() > 1 && !corners && whole.front() != '"' && (ending == ".png" || ending == ".pdf")) {
+        session.fail(
+            "\nPICTURE: a file name with blanks needs double quotes, as the window's corners may "
+            "follow it: PICTURE \"" +
+            whole + "\"");
+        return;
+    }
     if (words.empty() || (words.size() != 1 && words.size() != 3)) {
         session.fail(
             "\nPICTURE needs a file name and, for a window, two corners: PICTURE path [x1,y1 x2,y2]");
         return;
     }
-    PictureWindow window;
-    bool windowed = words.size() == 3;
-    if (windowed &&
-        (!parse_point_text(words[1], window.lower_left) || !parse_point_text(words[2], window.upper_right))) {
+    if (windowed && !corners) {
         session.fail("\nPICTURE: the window's corners must be points x,y: " + words[1] + " " + words[2]);
         return;
     }

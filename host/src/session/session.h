@@ -176,8 +176,16 @@ public:
     Document& add_document(std::unique_ptr<Document> document);
 
     // Plug-ins.
-    bool load_plugin(const std::string& path);  // init-app, then load-drawing for each document
-    void unload_plugins();                      // unload-drawing for each document, then unload-app
+    bool load_plugin(const std::string& path);          // init-app, then load-drawing for each document
+    bool plugin_loaded(const std::string& path) const;  // a plug-in of that file is loaded
+    // The LISP functions the loaded plug-ins defined in the current drawing: per
+    // plug-in (in the order loaded) its name and its functions in its table's order.
+    struct PluginFunctions {
+        std::string plugin;
+        std::vector<std::string> functions;
+    };
+    std::vector<PluginFunctions> plugin_functions() const;
+    void unload_plugins();  // unload-drawing for each document, then unload-app
     // Starts an application whose entry point is already in this process (a test's
     // stand-in plug-in) exactly as load_plugin starts a loaded library.
     bool attach_app(const std::string& name, acrx_entry_point_fn entry);
