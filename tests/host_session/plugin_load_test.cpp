@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "host_fixture.h"
@@ -72,6 +74,22 @@ TEST_F(PluginLoadTest, HelpListsThePluginsFunctions)
          end = out.find('\n', line_start)) {
         EXPECT_LE(end - line_start, 100u);
         line_start = end + 1;
+    }
+}
+
+// The README names every LISP function of both plug-ins in its table, with
+// what it does.
+TEST_F(PluginLoadTest, TheReadmeNamesEveryFunction)
+{
+    ASSERT_TRUE(load_kestrom());
+    ASSERT_TRUE(load_brenvel());
+    std::ifstream in(std::string(ORVIK_SOURCE_DIR) + "/README.md");
+    const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& [name, function] : session().current().functions) {
+        const size_t row = readme.find("\n| `" + name + "` | ");
+        ASSERT_NE(row, std::string::npos) << name;
+        const size_t end = readme.find('\n', row + 1);
+        EXPECT_GT(end - row, name.size() + 20) << name << ": the row says what it does";
     }
 }
 
