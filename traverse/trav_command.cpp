@@ -382,6 +382,7 @@ menu_step edit_traverse(trav_lists& lists)
     // takes the place of a real traverse file of the drawing's name.
     const std::string keep_name = settings.file_name;
     settings.file_name = trav_scratch_path();
+    trav_file_save_as(settings.file_name);
     if (write_whole_file(lists)) {
         const sibling_wait outcome = trav_editor_wait();
         if (outcome == sibling_wait::answered) {
@@ -657,16 +658,18 @@ int save_trav_file_dlg(trav_lists& lists)
 {
     trav_settings_rec& settings = trav_settings();
     std::string path;
-    if (file_dialog_dwgprefix("Save travers", "", "Trv", 1, path) != 1) return 0;
+    // The extension the open dialog looks for too.
+    if (file_dialog_dwgprefix("Save travers", "", "trv", 1, path) != 1) return 0;
     // The traverse takes the name only once it is written there.
     const std::string former = settings.file_name;
     settings.file_name = path;
-    trav_file_forget_known();
+    trav_file_save_as(path);
     if (!write_whole_file(lists)) {
         settings.file_name = former;
         return 0;
     }
     settings.opened_from_file = true;
+    acutPrintf("\nThe traverse was written to %s.", path.c_str());
     return 1;
 }
 
