@@ -45,11 +45,8 @@ bool write_all(int fd, const std::string& text)
 bool may_write(const fs::path& target, int& why)
 {
     struct stat st;
-    if (::stat(target.c_str(), &st) != 0) return true;  // a new file: the folder decides
-    if (S_ISDIR(st.st_mode)) {
-        why = EISDIR;
-        return false;
-    }
+    // A new file: the folder decides; a folder: the replacing says so.
+    if (::stat(target.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return true;
     if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
         why = EACCES;
         return false;
