@@ -473,7 +473,7 @@ bool write_whole(const trav_obs_list& observations, const trav_obs_list& radiati
     known = known_file_rec{path, text};
     layout = std::move(written);
     if (const size_t kept = kept_lines(layout); kept > 0)
-        acutPrintf("\n%d line(s) that could not be read are kept in %s where they stood.", static_cast<int>(kept),
+        acutPrintf("\n%d line(s) not used are kept in %s where they stood.", static_cast<int>(kept),
                    path.c_str());
     return true;
 }
