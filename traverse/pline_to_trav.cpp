@@ -174,9 +174,9 @@ int pline_trav_last_stn(int& from_station, int& next_station)
     trav_file_numbers_rec numbers;
     const int read = trav_file_numbers(cfg.file_name, numbers);
     if (read != trav_read_ok) {
-        const char* why = read == trav_read_bad_version          ? "its first line is neither KOLVA4 nor KOLVA3"
+        const char* why = read == trav_read_bad_version ? "its first line is neither KOLVA4 nor KOLVA3"
                           : !file_exists(cfg.file_name.c_str()) ? "there is no such file"
-                                                                 : "it cannot be read";
+                                                                : "it cannot be read";
         acutPrintf("\nThe legs cannot be added to %s: %s.", cfg.file_name.c_str(), why);
         acedAlert("File error.");
         return 0;
@@ -253,7 +253,8 @@ int b_ltrav()
             at.y = std::strtod(trav_format("%.6f", at.y).c_str(), nullptr);
         }
         for (size_t k = 1; k < vertices.size(); ++k)
-            text += pline_trav_write_leg(at, vertices[k], numbered.numbers[k - 1], numbered.numbers[k], version3);
+            text +=
+                pline_trav_write_leg(at, vertices[k], numbered.numbers[k - 1], numbered.numbers[k], version3);
         return text;
     };
     if (!cfg.append) return trav_write_new_file(cfg.file_name, "KOLVA3\n" + legs(numbers, true)) ? 1 : 0;

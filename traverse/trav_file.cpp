@@ -157,8 +157,8 @@ struct read_state {
     int largest_rad_to = 0;
     std::unordered_map<int, size_t> station_at;
     std::unordered_map<int, size_t> fixed_at_line;  // the line of each station's fixed point
-    std::unordered_set<int> later_entries;  // of the last route, from its second entry on
-    bool quiet = false;                     // lines not taken are not reported
+    std::unordered_set<int> later_entries;          // of the last route, from its second entry on
+    bool quiet = false;                             // lines not taken are not reported
 
     trav_point_rec* station(int number)
     {
@@ -232,9 +232,10 @@ record_use read_record(read_state& state, const record_fields& r, size_t line_nu
         if (!first.second) {
             if (!state.quiet)
                 acutPrintf(
-                "\nTrav file line %d: station %d has its fixed point on line %d already; this second one is "
-                "not used (it stays in the file).",
-                static_cast<int>(line_number), r.f2, static_cast<int>(first.first->second));
+                    "\nTrav file line %d: station %d has its fixed point on line %d already; this second one "
+                    "is "
+                    "not used (it stays in the file).",
+                    static_cast<int>(line_number), r.f2, static_cast<int>(first.first->second));
             return {};
         }
         if (trav_point_rec* station = state.station(r.f2); station && station->status == trav_nil) {
@@ -391,7 +392,8 @@ std::string records_text(const file_layout_rec& from, const trav_obs_list& obser
     };
     std::unordered_map<int, size_t> station_at;
     for (size_t i = 0; i < stations.size(); ++i) station_at.emplace(stations[i].number, i);
-    std::vector<char> station_done(stations.size()), obs_done(observations.size()), rad_done(radiations.size());
+    std::vector<char> station_done(stations.size()), obs_done(observations.size()),
+        rad_done(radiations.size());
     for (const layout_line& line : from.lines) {
         const size_t ref = static_cast<size_t>(line.ref);
         switch (line.kind) {
@@ -451,8 +453,8 @@ bool write_whole(const trav_obs_list& observations, const trav_obs_list& radiati
     const bool ours = layout.path == path || saving_as == path;
     saving_as.clear();
     file_layout_rec written;
-    const std::string text =
-        records_text(ours ? layout : file_layout_rec{}, observations, radiations, stations, version3, written);
+    const std::string text = records_text(ours ? layout : file_layout_rec{}, observations, radiations,
+                                          stations, version3, written);
     written.path = path;
     const text_file_lock lock(path);
     if (!lock.held()) {
@@ -577,7 +579,8 @@ bool append_one(const std::function<std::string(bool version3)>& record, line_ki
     const std::string& path = trav_settings().file_name;
     return append_records_at(
         path, [&](const trav_file_numbers_rec& numbers) { return record(numbers.version3); }, whole, true,
-        false, [&](bool version3) {
+        false,
+        [&](bool version3) {
             if (ref < 0 || known.path != path || layout.path != path) return;
             // The layout follows the file while it is of the file's version.
             if (!layout.lines.empty() && layout.version3 != version3) return;
@@ -607,7 +610,8 @@ void read_records(const std::vector<std::string>& lines, bool version4, read_sta
         const std::string letter = str_trim(fields[0]);
         const int type = record_type(letter);
         if (type < 0) {
-            if (!quiet) report_skipped(i + 1, field_fault(fields, 0, "record", "is no record (P, T, C or R)"));
+            if (!quiet)
+                report_skipped(i + 1, field_fault(fields, 0, "record", "is no record (P, T, C or R)"));
             keep(line_kind::kept, 0, line, "");
             continue;
         }
@@ -623,13 +627,16 @@ void read_records(const std::vector<std::string>& lines, bool version4, read_sta
                 keep(use.kind, 0, line, "");
                 break;
             case line_kind::station:
-                keep(use.kind, use.ref, line, point_record(*state.station(static_cast<int>(use.ref)), version3));
+                keep(use.kind, use.ref, line,
+                     point_record(*state.station(static_cast<int>(use.ref)), version3));
                 break;
             case line_kind::observation:
-                keep(use.kind, use.ref, line, obs_record(state.observations[static_cast<size_t>(use.ref)], version3));
+                keep(use.kind, use.ref, line,
+                     obs_record(state.observations[static_cast<size_t>(use.ref)], version3));
                 break;
             case line_kind::radiation:
-                keep(use.kind, use.ref, line, obs_record(state.radiations[static_cast<size_t>(use.ref)], version3));
+                keep(use.kind, use.ref, line,
+                     obs_record(state.radiations[static_cast<size_t>(use.ref)], version3));
                 break;
         }
     }

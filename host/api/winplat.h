@@ -91,21 +91,20 @@ struct MSG {
 };
 
 extern "C" {
-HOST_API LONG RegCreateKeyExA(HKEY key, LPCSTR sub_key, DWORD reserved, LPSTR class_name,
-                              DWORD options, REGSAM access, void* security, HKEY* result,
-                              DWORD* disposition);
+HOST_API LONG RegCreateKeyExA(HKEY key, LPCSTR sub_key, DWORD reserved, LPSTR class_name, DWORD options,
+                              REGSAM access, void* security, HKEY* result, DWORD* disposition);
 HOST_API LONG RegOpenKeyExA(HKEY key, LPCSTR sub_key, DWORD options, REGSAM access, HKEY* result);
-HOST_API LONG RegSetValueExA(HKEY key, LPCSTR value_name, DWORD reserved, DWORD type,
-                             const BYTE* data, DWORD size);
-HOST_API LONG RegQueryValueExA(HKEY key, LPCSTR value_name, DWORD* reserved, DWORD* type,
-                               BYTE* data, DWORD* size);
+HOST_API LONG RegSetValueExA(HKEY key, LPCSTR value_name, DWORD reserved, DWORD type, const BYTE* data,
+                             DWORD size);
+HOST_API LONG RegQueryValueExA(HKEY key, LPCSTR value_name, DWORD* reserved, DWORD* type, BYTE* data,
+                               DWORD* size);
 HOST_API LONG RegDeleteValueA(HKEY key, LPCSTR value_name);
 HOST_API LONG RegCloseKey(HKEY key);
 HOST_API DWORD GetLastError();
 HOST_API void SetLastError(DWORD error);
 
-HOST_API HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters,
-                                 LPCSTR directory, int show);
+HOST_API HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
+                                 int show);
 HOST_API BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info);
 // STILL_ACTIVE while the process runs, then its exit code; FALSE for a handle
 // that is not a process's.

@@ -33,8 +33,10 @@ TEST_F(CountedFailures, APluginWriteThatFailsCountsInTheExitStatus)
         {"b_ltrav, added to a read-only file",
          "(b_ltrav)\npick tg_add\nset t_file " + read_only + "\nok\n1000,2000\n", 5,
          "cannot write \"" + read_only + "\": " + denied},
-        {"b_ptpxsection", "(b_ptpxsection)\nset t_file " + nowhere + "/road.dunmar\npick tg_pick_pnt\nok\n"
-                          "0,0,7\n-5,0\n-3,0,7\n3,0,7\n\nX\n",
+        {"b_ptpxsection",
+         "(b_ptpxsection)\nset t_file " + nowhere +
+             "/road.dunmar\npick tg_pick_pnt\nok\n"
+             "0,0,7\n-5,0\n-3,0,7\n3,0,7\n\nX\n",
          9, "cannot write \"" + nowhere + "/road.dunmar\": " + missing},
     };
     int n = 0;
@@ -45,8 +47,8 @@ TEST_F(CountedFailures, APluginWriteThatFailsCountsInTheExitStatus)
         finish_program(run);
         EXPECT_EQ(run.status, 1) << run.shown;
         EXPECT_NE(run.shown.find("\n" + c.said + "."), std::string::npos) << run.shown;
-        EXPECT_NE(run.errors.find("cadhost: " + host + "/session.scr:" + std::to_string(c.line) + ": " + c.said +
-                                  ".\n"),
+        EXPECT_NE(run.errors.find("cadhost: " + host + "/session.scr:" + std::to_string(c.line) + ": " +
+                                  c.said + ".\n"),
                   std::string::npos)
             << run.errors;
         EXPECT_NE(run.errors.find("cadhost: 1 failure in this session"), std::string::npos) << run.errors;
@@ -54,8 +56,8 @@ TEST_F(CountedFailures, APluginWriteThatFailsCountsInTheExitStatus)
     // b_ltrav names the file and the reason with its alert.
     program_run run = start_program(path("host-ltrav"), cases[1].script, "--open " + shell_quoted(drawing));
     finish_program(run);
-    EXPECT_NE(run.shown.find("Nothing was added to " + read_only + ": cannot write \"" + read_only + "\": " +
-                             denied + ".\n** Alert: File error."),
+    EXPECT_NE(run.shown.find("Nothing was added to " + read_only + ": cannot write \"" + read_only +
+                             "\": " + denied + ".\n** Alert: File error."),
               std::string::npos)
         << run.shown;
 }

@@ -65,8 +65,8 @@ inline void finish_program(program_run& run)
 }
 
 // Runs the programs at once and waits for all of them.
-inline std::vector<program_run> run_together(const std::vector<std::pair<std::string, std::string>>& homes_scripts,
-                                             const std::string& options = "")
+inline std::vector<program_run> run_together(
+    const std::vector<std::pair<std::string, std::string>>& homes_scripts, const std::string& options = "")
 {
     std::vector<program_run> runs;
     for (const auto& [home, script] : homes_scripts) runs.push_back(start_program(home, script, options));

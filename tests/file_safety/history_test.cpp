@@ -29,7 +29,8 @@ protected:
     void SetUp() override
     {
         FileSafetyTest::SetUp();
-        ASSERT_EQ(std::system("tmux -V >/dev/null 2>&1"), 0) << "tmux is needed (.ci/install-deps installs it)";
+        ASSERT_EQ(std::system("tmux -V >/dev/null 2>&1"), 0)
+            << "tmux is needed (.ci/install-deps installs it)";
         socket_ = "cadhost_history_" + std::to_string(getpid());
     }
     void TearDown() override
@@ -50,7 +51,10 @@ protected:
     {
         shell_output(tmux() + " send-keys -t " + name + " " + shell_quoted(line) + " Enter");
     }
-    std::string screen(const std::string& name) { return shell_output(tmux() + " capture-pane -p -t " + name); }
+    std::string screen(const std::string& name)
+    {
+        return shell_output(tmux() + " capture-pane -p -t " + name);
+    }
     std::string screen_with(const std::string& name, const std::string& text)
     {
         std::string shown;

@@ -36,10 +36,9 @@ TEST_F(ProtectedFiles, AReadOnlyDrawingOrTraverseIsRefusedNamingIt)
     fs::permissions(drawing, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(traverse, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
-    program_run run = start_program(path("host"),
-                                    "SAVE\n(b_trav)\nO\n" + traverse + "\n180\n50\n\nN\n" + path("mine.trv") +
-                                        "\nX\n",
-                                    "--open " + shell_quoted(drawing));
+    program_run run = start_program(
+        path("host"), "SAVE\n(b_trav)\nO\n" + traverse + "\n180\n50\n\nN\n" + path("mine.trv") + "\nX\n",
+        "--open " + shell_quoted(drawing));
     finish_program(run);
     const std::string denied = std::strerror(EACCES);
     EXPECT_NE(run.shown.find("Cannot save: cannot write \"" + drawing + "\": " + denied +
@@ -79,8 +78,9 @@ TEST_F(ProtectedFiles, ASaveThroughALinkWritesWhereItPointsAndKeepsTheLink)
     EXPECT_NE(inode_of(path("real/plan.dxf")), before);  // replaced there
     EXPECT_NE(file_text(path("real/plan.dxf")).find("LWPOLYLINE"), std::string::npos);
     EXPECT_TRUE(fs::is_symlink(drive + "/road.dunmar"));
-    EXPECT_EQ(file_text(drive + "/data/road.dunmar"),
-              "1,0.000,0.000,5.000,P\n1,0.000,0.000,7.000,P\n2,0.000,-3.000,7.000,P\n3,0.000,3.000,7.000,P\n");
+    EXPECT_EQ(
+        file_text(drive + "/data/road.dunmar"),
+        "1,0.000,0.000,5.000,P\n1,0.000,0.000,7.000,P\n2,0.000,-3.000,7.000,P\n3,0.000,3.000,7.000,P\n");
 }
 
 TEST_F(ProtectedFiles, AFolderLinkOutOfTheHomeIsNotFollowedByAWindowsPath)
@@ -90,14 +90,16 @@ TEST_F(ProtectedFiles, AFolderLinkOutOfTheHomeIsNotFollowedByAWindowsPath)
     fs::create_directories(path("host/drive_c"));
     fs::create_symlink(outside, path("host/drive_c/proj"));
 
-    program_run run = start_program(path("host"),
-                                    "SAVEAS c:\\proj\\x.dxf\n(b_ptpxsection)\nset t_file c:\\proj\\road.dunmar\n"
-                                    "pick tg_pick_pnt\nok\n0,0,7\n-5,0\n-3,0,7\n3,0,7\n\nX\n");
+    program_run run =
+        start_program(path("host"),
+                      "SAVEAS c:\\proj\\x.dxf\n(b_ptpxsection)\nset t_file c:\\proj\\road.dunmar\n"
+                      "pick tg_pick_pnt\nok\n0,0,7\n-5,0\n-3,0,7\n3,0,7\n\nX\n");
     finish_program(run);
-    EXPECT_NE(run.shown.find("Cannot save as \"c:\\proj\\x.dxf\": it leads through a link outside the folder of "
-                             "drive c: (to " +
-                             outside + "/x.dxf), which no Windows path may; the drawing is not saved."),
-              std::string::npos)
+    EXPECT_NE(
+        run.shown.find("Cannot save as \"c:\\proj\\x.dxf\": it leads through a link outside the folder of "
+                       "drive c: (to " +
+                       outside + "/x.dxf), which no Windows path may; the drawing is not saved."),
+        std::string::npos)
         << run.shown;
     EXPECT_NE(run.shown.find("cannot write \"c:\\proj\\road.dunmar\": it leads through a link outside"),
               std::string::npos)

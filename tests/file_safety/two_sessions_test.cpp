@@ -66,8 +66,8 @@ TEST_F(TwoSessions, TwoHostsAddingSectionsToOneCrossSectionFileKeepEveryLine)
 // reached twice.
 TEST_F(TwoSessions, TwoHostsAddingPolylinesToOneTraverseFileNumberTheirStationsApart)
 {
-    const std::string drawing =
-        polyline_drawing("plan.dxf", std::vector<vertex>{{1000, 2000}, {1010, 2000}, {1010, 2010}, {1020, 2010}});
+    const std::string drawing = polyline_drawing(
+        "plan.dxf", std::vector<vertex>{{1000, 2000}, {1010, 2000}, {1010, 2010}, {1020, 2010}});
     const std::string file = path("chain.trv");
     write_text(file, "KOLVA3\nP,1,1,1000.000000,2000.000000,0.000,METER\n");
     std::vector<std::pair<std::string, std::string>> hosts;
@@ -149,8 +149,9 @@ TEST_F(TwoSessions, ALockLeftByAKilledHostIsTakenOver)
          "(b_ltrav)\npick tg_add\nset t_file " + path("left.trv") + "\nok\n1000,2000\n",
          "T,1,2,90.0000,10.000,0.000,METER\n"},
         {"b_ptpxsection", path("left.dunmar"), "1,0.000,0.000,5.000,P\n",
-         "(b_ptpxsection)\nset t_file " + path("left.dunmar") + "\npick tg_new\npick tg_pick_pnt\nok\n"
-         "0,0,7\n-5,0\n-3,0,7\n3,0,7\n\nX\n",
+         "(b_ptpxsection)\nset t_file " + path("left.dunmar") +
+             "\npick tg_new\npick tg_pick_pnt\nok\n"
+             "0,0,7\n-5,0\n-3,0,7\n3,0,7\n\nX\n",
          "1,0.000,0.000,7.000,P\n2,0.000,-3.000,7.000,P\n3,0.000,3.000,7.000,P\n"},
     };
     for (const Case& c : cases) {
@@ -173,8 +174,8 @@ TEST_F(TwoSessions, ALockLeftByAKilledHostIsTakenOver)
         close(ready[1]);
         ASSERT_TRUE(fs::exists(c.file + ".lock"));
 
-        program_run run = start_program(path(std::string("host-") + c.name), c.script,
-                                        "--open " + shell_quoted(drawing));
+        program_run run =
+            start_program(path(std::string("host-") + c.name), c.script, "--open " + shell_quoted(drawing));
         finish_program(run);
         EXPECT_EQ(run.status, 0) << run.shown;
         EXPECT_NE(run.shown.find("The lock " + c.file + ".lock of process " + std::to_string(holder) +

@@ -48,9 +48,10 @@ TEST_F(TravRecordsInPlace, ARewrittenFileKeepsEveryRecordItDidNotChangeByteForBy
     write_text(file, text);
     // Station 20 overwritten through the new-point action: the file is written whole.
     const std::string shown = run("(b_trav)\nO\n" + file + "\nP\nN\n1500,2500\nM\n20\nO\nX\n");
-    EXPECT_NE(shown.find("\nTrav file line 5: station 1 has its fixed point on line 2 already; this second one is "
-                         "not used (it stays in the file)."),
-              std::string::npos)
+    EXPECT_NE(
+        shown.find("\nTrav file line 5: station 1 has its fixed point on line 2 already; this second one is "
+                   "not used (it stays in the file)."),
+        std::string::npos)
         << shown;
     EXPECT_NE(shown.find("\nTrav file line 6 skipped: field 4 (bearing) \"9O.0000\" is not a number."),
               std::string::npos);
@@ -83,7 +84,8 @@ TEST_F(TravRecordsInPlace, ALineTypedInTheEditorIsKeptWhenANewTraverseIsSaved)
     for (const char* how : {"N", "X"}) {
         SCOPED_TRACE(how);
         const std::string saved = path(std::string("named-") + how + ".trv");
-        const std::string ending = std::string(how) == "N" ? "N\n" + saved + "\nX\n" : "X\npick yes\n" + saved + "\n";
+        const std::string ending =
+            std::string(how) == "N" ? "N\n" + saved + "\nX\n" : "X\npick yes\n" + saved + "\n";
         const std::string shown = start_new("90\n100\n\nE\n" + ending);
         EXPECT_NE(shown.find("\nTrav file line 4 skipped: field 4 (bearing) \"18O.0000\" is not a number."),
                   std::string::npos)
@@ -103,7 +105,8 @@ TEST_F(TravRecordsInPlace, ALineTypedInTheEditorIsKeptWhenANewTraverseIsSaved)
 TEST_F(TravRecordsInPlace, ATraverseSavedWithoutAnExtensionOpensByTheSameName)
 {
     const std::string shown = start_new("90\n100\n\nN\nmytrav\nX\n");
-    EXPECT_NE(shown.find("\nThe traverse was written to " + path("mytrav.trv") + "."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\nThe traverse was written to " + path("mytrav.trv") + "."), std::string::npos)
+        << shown;
     const std::string opened = run("(b_trav)\nO\nmytrav\nP\nP\nX\n");
     EXPECT_EQ(opened.find("Cannot read"), std::string::npos) << opened;
     EXPECT_NE(opened.find("\nstn=2,1100.000,2000.000,CAL"), std::string::npos) << opened;

@@ -383,8 +383,8 @@ TEST_F(TravFile, MalformedLinesAreSkippedAndLongOnesRead)
           "\nT,6,2147483647,0.0000,1.000,0.000,METER,\n", "\nP,0,0,1.0,2.0,0.0,METER,\n"})
         EXPECT_NE(saved.find(kept), std::string::npos) << kept;
     EXPECT_EQ(saved, text);
-    EXPECT_EQ(written.text, "\n10 line(s) not used are kept in " + trav_settings().file_name +
-                                " where they stood.");
+    EXPECT_EQ(written.text,
+              "\n10 line(s) not used are kept in " + trav_settings().file_name + " where they stood.");
 }
 
 // Whatever the writer puts down, the reader takes back: a fixed point far out

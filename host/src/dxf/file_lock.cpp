@@ -149,10 +149,10 @@ FileLock::FileLock(const std::string& path, int wait_ms)
         } else {
             // A mark nobody holds: the session that made it is gone.
             const std::string holder = mark_holder(fd);
-            taken_over_ = holder.empty()
-                              ? "The lock " + mark_ + " that a stopped session left was taken over."
-                              : "The lock " + mark_ + " of process " + holder +
-                                    ", which has stopped, was taken over.";
+            taken_over_ =
+                holder.empty()
+                    ? "The lock " + mark_ + " that a stopped session left was taken over."
+                    : "The lock " + mark_ + " of process " + holder + ", which has stopped, was taken over.";
             name_holder(fd);
         }
         std::lock_guard<std::mutex> guard(held_mutex);

@@ -21,11 +21,10 @@ bool follow_file_links(const std::string& path, std::string& target, std::string
 // write permission for this user, or marked read-only for everyone, as
 // Windows keeps a read-only file from every user) is refused, naming it. The
 // new contents are on disk, and the folder's entry too, before the call
-// returns, so that a power cut after it cannot leave an empty file. The temporary file has no name while it is written (where the
-// system allows it; else a name of this process that no other save uses), so
-// two saves never share it and a save that is killed leaves nothing behind;
-// names left by killed saves of earlier processes are removed. False with the
-// reason when the file cannot be written; it is then as it was.
+// returns, so that a power cut after it cannot leave an empty file. The temporary file has no name while it
+// is written (where the system allows it; else a name of this process that no other save uses), so two saves
+// never share it and a save that is killed leaves nothing behind; names left by killed saves of earlier
+// processes are removed. False with the reason when the file cannot be written; it is then as it was.
 bool replace_file_contents(const std::string& path, const std::string& text, std::string& error);
 
 // The same with the contents written by write into the temporary file's

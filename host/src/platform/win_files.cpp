@@ -193,8 +193,8 @@ bool drive_path_escapes(const std::string& path, std::string& why)
 {
     const std::string unified = unify_separators(path);
     if (!has_drive_letter(unified)) return false;
-    const std::string drive = home_folder() + "/drive_" +
-                              static_cast<char>(std::tolower(static_cast<unsigned char>(unified[0])));
+    const std::string drive =
+        home_folder() + "/drive_" + static_cast<char>(std::tolower(static_cast<unsigned char>(unified[0])));
     make_folders(drive);
     std::error_code code;
     const std::filesystem::path drive_real = std::filesystem::canonical(drive, code);
@@ -266,7 +266,8 @@ HOST_API std::FILE* win_fopen(const char* path, const char* mode)
         why = file ? 0 : errno;
     }
     if (!file && writes)
-        host::platform::file_failure("\nCannot write \"" + std::string(path) + "\": " + std::strerror(why) + ".");
+        host::platform::file_failure("\nCannot write \"" + std::string(path) + "\": " + std::strerror(why) +
+                                     ".");
     errno = why;
     return file;
 }

@@ -19,7 +19,8 @@ std::string decoded(const std::string& line)
     for (size_t i = 0; i < line.size(); ++i) {
         const auto octal = [&](size_t at) { return at < line.size() && line[at] >= '0' && line[at] <= '7'; };
         if (line[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
-            out += static_cast<char>((line[i + 1] - '0') * 64 + (line[i + 2] - '0') * 8 + (line[i + 3] - '0'));
+            out +=
+                static_cast<char>((line[i + 1] - '0') * 64 + (line[i + 2] - '0') * 8 + (line[i + 3] - '0'));
             i += 3;
         } else if (line[i] == '\\' && i + 1 < line.size()) {
             out += line[++i];
@@ -54,7 +55,8 @@ std::vector<std::string> history_read(const std::string& path)
     return lines_of(path);
 }
 
-bool history_add(const std::string& path, const std::vector<std::string>& lines, size_t keep, std::string& error)
+bool history_add(const std::string& path, const std::vector<std::string>& lines, size_t keep,
+                 std::string& error)
 {
     if (lines.empty()) return true;
     const FileLock lock(path);

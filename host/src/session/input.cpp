@@ -604,8 +604,8 @@ int acedGetFileD(const char* title, const char* default_name, const char* ext, i
         size_t name = text.find_last_of("/\\");
         std::string base = name == std::string::npos ? text : text.substr(name + 1);
         if (base.find('.') == std::string::npos &&
-            ((flags & 1) || (_stat(text.c_str(), nullptr) != 0 &&
-                             _stat((text + "." + extension).c_str(), nullptr) == 0)))
+            ((flags & 1) ||
+             (_stat(text.c_str(), nullptr) != 0 && _stat((text + "." + extension).c_str(), nullptr) == 0)))
             text += "." + extension;
     }
     if (!result) return RTERROR;

@@ -86,7 +86,7 @@ public:
 
 private:
     std::string history_file_;
-    std::string last_;                 // the newest history line
+    std::string last_;                // the newest history line
     std::vector<std::string> added_;  // the lines this session added, for the file
 };
 
