@@ -37,7 +37,13 @@ bool text_file_lines(const std::string& path,
 bool text_file_replace(const std::string& path, const std::string& text, std::string* why)
 {
     // The host's one replacing step: a scratch file of this write's own, which
-    // takes the file's name only when written whole.
+    // takes the file's name only when written whole, under the file's lock (a
+    // lock left by a stopped session is taken over here, and said).
+    const text_file_lock lock(path);
+    if (!lock.held()) {
+        if (why) *why = lock.why();
+        return false;
+    }
     char reason[512] = "";
     if (win_replace_file(path.c_str(), text.data(), text.size(), reason, sizeof reason)) return true;
     if (why) *why = reason;
