@@ -15,6 +15,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -585,6 +586,42 @@ TEST_F(ContourTest, SliversGiveOneUnbrokenContourALevel)
     EXPECT_GE(per_level.size(), 14u);
 }
 
+// Every level of a run with a fractional interval is the double nearest its
+// decimal value: python works the levels as decimals (95.9 + k x 0.1, the
+// first level below the minimum 96) and gives the nearest doubles of those
+// strictly between the lowest and highest z of the plane; the polylines'
+// elevations must be exactly those, each drawn once. An 11 x 11 grid of
+// spacing 10 on z = 95.95 + x/10 + 0.257 y (95.95 to 131.65): levels
+// 96.0 to 131.6, 357 of them.
+const char* const kDecimalLevels = R"(import sys
+from decimal import Decimal
+low, high = Decimal(sys.argv[1]), Decimal(sys.argv[2])
+level, step = Decimal("95.9"), Decimal("0.1")
+while level < high:
+    if level > low:
+        print(repr(float(level)))
+    level += step
+)";
+
+TEST_F(ContourTest, FractionalIntervalLevelsAreTheirDecimalValues)
+{
+    for (int j = 0; j <= 10; ++j)
+        for (int i = 0; i <= 10; ++i) make_point(10.0 * i, 10.0 * j, 95.95 + i + 2.57 * j);
+    generate("100");
+    contour("set txt_min_level 96\nset txt_major_intv 1\nset txt_minor_intv 0.1\nset tg_middle_pnt 0\n");
+    std::string output;
+    ASSERT_EQ(outside::run_ezdxf_script(kDecimalLevels, {"95.95", "131.65"}, output), 0) << output;
+    std::vector<double> want;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) want.push_back(std::strtod(line.c_str(), nullptr));
+    ASSERT_EQ(want.size(), 357u) << output;
+    std::vector<double> got;
+    for (const host::Entity* e : live("LWPOLYLINE")) got.push_back(e->real(38));
+    std::sort(got.begin(), got.end());
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < want.size(); ++k) EXPECT_EQ(got[k], want[k]) << k;  // exactly
+}
+
 // The records' small routines where a slip is easy.
 TEST(TinRecords, GeometryAndSort)
 {
@@ -870,6 +907,15 @@ TEST(TinContourLevels, FirstLevel)
     } cases[] = {{1, 1, 0},     {2.5, 1, 2},   {3, 1, 2},     {0.5, 1, -1},
                  {-0.5, 1, -2}, {0.25, 2, -2}, {10, 2.5, 7.5}};
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(cnt_level_floor(c.v, c.d), c.first) << c.v << " " << c.d;
+    // Decimals give the double nearest the decimal result, exactly.
+    struct {
+        double v, d, first;
+    } decimals[] = {{96, 0.1, 95.9},   {96.05, 0.1, 96.0}, {1234.567, 0.001, 1234.566},
+                    {-3.3, 0.1, -3.4}, {-3.35, 0.1, -3.5}, {0.05, 0.1, -0.1}};
+    for (const auto& c : decimals) EXPECT_EQ(cnt_level_floor(c.v, c.d), c.first) << c.v << " " << c.d;
+    const std::vector<double> levels = cnt_levels(96, 0.1, 400);
+    EXPECT_EQ(levels[12], 97.2);
+    EXPECT_EQ(levels[399], 135.9);
 }
 
 // The square (0,0)-(2,2) on z = x split along its diagonal: the level-1
