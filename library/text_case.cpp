@@ -53,25 +53,6 @@ std::uint32_t next_code_point(std::string_view text, size_t& i)
     return cp;
 }
 
-void append_utf8(std::uint32_t cp, std::string& out)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 struct case_table {
     const case_run_rec* runs;
     size_t run_count;
@@ -175,7 +156,7 @@ std::string change_case(std::string_view text, const case_table& table, bool low
             const bool final =
                 before > 0 && cased(points[before - 1]) && !(after < points.size() && cased(points[after]));
             if (final) {
-                append_utf8(kFinalSigma, out);
+                out += utf8_of_code_point(kFinalSigma);
                 continue;
             }
         }
@@ -183,7 +164,7 @@ std::string change_case(std::string_view text, const case_table& table, bool low
             out += many;
             continue;
         }
-        append_utf8(mapped(table, cp), out);
+        out += utf8_of_code_point(mapped(table, cp));
     }
     return out;
 }
@@ -193,6 +174,27 @@ std::string change_case(std::string_view text, const case_table& table, bool low
 std::string utf8_upper(std::string_view text)
 {
     return change_case(text, kUpper, false);
+}
+
+std::string utf8_of_code_point(std::uint32_t cp)
+{
+    std::string out;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
 }
 
 std::string utf8_lower(std::string_view text)

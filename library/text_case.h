@@ -6,8 +6,11 @@
 // UTF-8 are kept as they are.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 std::string utf8_upper(std::string_view text);
+// One code point (up to U+10FFFF) as UTF-8.
+std::string utf8_of_code_point(std::uint32_t code_point);
 std::string utf8_lower(std::string_view text);

@@ -176,11 +176,10 @@ bool cut_by_area(const lot_frame& f, double total, point3d_rec& on_side2, point3
     return true;
 }
 
-// The parcel's cut where the side lines meet at the apex I.
-bool cut_with_apex(const lot_frame& f, const point3d_rec& apex, double total, const std::string& layer)
+// The cut that leaves the total (cut_by_area), drawn by cut_draw; the reason
+// when there is none.
+bool cut_by_area_draw(const lot_frame& f, double total, bool from_side2, const std::string& layer)
 {
-    acutPrintf(dist_2d(f.p1, apex) <= dist_2d(f.s1, apex) ? "\nNormal case 1b found inters"
-                                                          : "\nNormal case 1a found inters");
     point3d_rec q2, q1;
     if (!cut_by_area(f, total, q2, q1)) {
         acutPrintf(
@@ -188,7 +187,15 @@ bool cut_with_apex(const lot_frame& f, const point3d_rec& apex, double total, co
             "nothing drawn.");
         return false;
     }
-    return cut_draw(f, q2, q1, true, layer);
+    return cut_draw(f, q2, q1, from_side2, layer);
+}
+
+// The parcel's cut where the side lines meet at the apex I.
+bool cut_with_apex(const lot_frame& f, const point3d_rec& apex, double total, const std::string& layer)
+{
+    acutPrintf(dist_2d(f.p1, apex) <= dist_2d(f.s1, apex) ? "\nNormal case 1b found inters"
+                                                          : "\nNormal case 1a found inters");
+    return cut_by_area_draw(f, total, true, layer);
 }
 
 // Which of the four strip cases a lot with parallel sides is, as the command
@@ -222,15 +229,8 @@ bool cut_parallel(const lot_frame& f, double total, const std::string& layer)
     acutPrintf("\nNormal case 1b inters not found");
     const char* which = parallel_case(f);
     acutPrintf("%s", which);
-    point3d_rec q2, q1;
-    if (!cut_by_area(f, total, q2, q1)) {
-        acutPrintf(
-            "\nThe required area is more than the lot can give between the base and the side points: "
-            "nothing drawn.");
-        return false;
-    }
     // Case 1b draws from its end on side 2, the others from side 1.
-    return cut_draw(f, q2, q1, std::string(which) == "\nparallel case 1b", layer);
+    return cut_by_area_draw(f, total, std::string(which) == "\nparallel case 1b", layer);
 }
 
 // The cut bearing: the base line's by default, typed as D.MMSS or picked.

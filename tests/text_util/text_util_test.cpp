@@ -14,6 +14,7 @@
 #include "host_fixture.h"
 #include "outside_readers.h"
 #include "test_entities.h"
+#include "text_case.h"
 
 namespace {
 
@@ -52,28 +53,6 @@ protected:
     }
 };
 
-// A code point as UTF-8.
-std::string utf8_of(unsigned cp)
-{
-    std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
-
 // Python's own str.upper() or str.lower() (argv[2]) of every line of the
 // UTF-8 file argv[1], one a line.
 const char* const kPythonCase = R"(import sys
@@ -106,7 +85,7 @@ TEST_F(TextUtilTest, CaseChangesEveryLetterAsPythonDoes)
     for (const auto& block : blocks)
         for (unsigned cp = block[0]; cp <= block[1]; cp += 25) {
             std::string chunk;
-            for (unsigned k = cp; k < cp + 25 && k <= block[1]; ++k) chunk += utf8_of(k);
+            for (unsigned k = cp; k < cp + 25 && k <= block[1]; ++k) chunk += utf8_of_code_point(k);
             texts.push_back(chunk);
         }
     std::vector<long> ids;
