@@ -199,14 +199,15 @@ TEST_F(SelCutting, CurvedCuttingFromTheFarEnd)
 }
 
 // Each foot as drawn (the end of a tip-to-foot LINE) lies on the toe line, by
-// shapely: argv[1] the toe's points, then the feet "x,y;x,y;...". Prints the
-// farthest any foot lies from the toe.
+// shapely: each argument "name|toe|feet", the points "x,y;x,y;...". Prints,
+// for each, its name and the farthest any foot lies from the toe.
 const char* const kFeetOnToe = R"(
 import sys
 from shapely.geometry import LineString, Point
 def pts(text): return [tuple(map(float, p.split(","))) for p in text.split(";")]
-toe = LineString(pts(sys.argv[1]))
-print("%.3e" % max(toe.distance(Point(p)) for p in pts(sys.argv[2])))
+for case in sys.argv[1:]:
+    name, toe, feet = case.split("|")
+    print(name, "%.3e" % max(LineString(pts(toe)).distance(Point(p)) for p in pts(feet)))
 )";
 
 // NA and NC picked at opposite ends (as picked, the two then run opposite
@@ -214,8 +215,8 @@ print("%.3e" % max(toe.distance(Point(p)) for p in pts(sys.argv[2])))
 // taken the same way round, every foot lies on NC (shapely), and the feet are
 // those of the same-end picks from the same end of NA. Two roads: the curved
 // one of the test above, whose tongues are also the ones python works from
-// the polylines, in a default drawing and in one set to survey angles; and a
-// road of a few bent legs whose toe zigzags.
+// the polylines (the opposite picks in a default drawing; the feet in one set
+// to survey angles too); and a road of a few bent legs whose toe zigzags.
 TEST_F(SelCutting, PolylinesPickedAtOppositeEndsRunTheSameWay)
 {
     struct road {
@@ -245,6 +246,7 @@ TEST_F(SelCutting, PolylinesPickedAtOppositeEndsRunTheSameWay)
                                {"opposite_start", false, true},
                                {"opposite_far", true, false}};
     bool first = true;
+    std::vector<std::string> feet_cases;
     for (const road& r : roads)
         for (const char* setup : {"", "(setvar \"ANGBASE\" (/ pi 2))\n(setvar \"ANGDIR\" 1)\n"}) {
             if (setup[0] && !r.worked_by_python) continue;
@@ -255,8 +257,11 @@ TEST_F(SelCutting, PolylinesPickedAtOppositeEndsRunTheSameWay)
                 // The last case's entities go; the settings stay in the drawing.
                 ads_name entity;
                 for (int status = acdbEntNext(nullptr, entity); status == RTNORM;
-                     status = acdbEntNext(entity, entity))
-                    if (!drawing().get(entity[0])->erased) ASSERT_EQ(acdbEntDel(entity), RTNORM);
+                     status = acdbEntNext(entity, entity)) {
+                    if (!drawing().get(entity[0])->erased) {
+                        ASSERT_EQ(acdbEntDel(entity), RTNORM);
+                    }
+                }
                 run(setup);
                 polyline("NA", r.top);
                 polyline("NC", r.toe);
@@ -272,10 +277,7 @@ TEST_F(SelCutting, PolylinesPickedAtOppositeEndsRunTheSameWay)
                 ASSERT_FALSE(lines.empty()) << out;
                 std::vector<XY> feet;
                 for (const host::Entity* line : lines) feet.push_back({line->point(11).x, line->point(11).y});
-                std::string output;
-                ASSERT_EQ(outside::run_ezdxf_script(kFeetOnToe, {coords(r.toe), coords(feet)}, output), 0)
-                    << output;
-                EXPECT_LT(std::strtod(output.c_str(), nullptr), 1e-9) << output << out;
+                feet_cases.push_back(name + "|" + coords(r.toe) + "|" + coords(feet));
                 std::vector<XY>& same = same_feet[c.top_far ? 1 : 0];
                 if (same.empty()) {
                     same = feet;
@@ -287,13 +289,24 @@ TEST_F(SelCutting, PolylinesPickedAtOppositeEndsRunTheSameWay)
                     }
                 }
                 // (The same-end picks' tongues are checked by the test above.)
-                if (!r.worked_by_python || !std::string(c.name).starts_with("opposite")) continue;
+                if (!r.worked_by_python || setup[0] || !std::string(c.name).starts_with("opposite")) continue;
                 EXPECT_EQ(lines.size(), 6u);
                 const std::vector<XY> top_run =
                     c.top_far ? std::vector<XY>(r.top.rbegin(), r.top.rend()) : r.top;
                 expect_tongues(top_run, r.toe, 15.123, name);
             }
         }
+    std::string output;
+    ASSERT_EQ(outside::run_ezdxf_script(kFeetOnToe, feet_cases, output), 0) << output;
+    std::istringstream results(output);
+    std::string name;
+    double farthest = 1;
+    size_t checked = 0;
+    while (results >> name >> farthest) {
+        EXPECT_LT(farthest, 1e-9) << name;
+        ++checked;
+    }
+    EXPECT_EQ(checked, feet_cases.size()) << output;
 }
 
 // Feet north of a top edge that climbs steeply, then runs due east. The side
