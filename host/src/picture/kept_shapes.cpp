@@ -114,26 +114,31 @@ std::vector<Point3> through_points(const std::vector<Point3>& fit)
 }
 
 // The words of a paragraph on lines no wider than width on the font model
-// (a word wider than that stands on a line of its own).
+// (a word wider than that stands on a line of its own). Each word is measured
+// once, so that a long paragraph costs in step with its length.
 std::vector<std::string> wrapped(const std::string& paragraph, double width, double height,
                                  double width_factor)
 {
     if (width <= 0) return {paragraph};
+    const double blank = text_box(" ", height, width_factor).upper_right.x;
     std::vector<std::string> lines;
     std::string line;
+    double line_width = 0;
     size_t at = 0;
     while (at <= paragraph.size()) {
-        size_t blank = paragraph.find(' ', at);
-        if (blank == std::string::npos) blank = paragraph.size();
-        const std::string word = paragraph.substr(at, blank - at);
-        const std::string longer = line.empty() ? word : line + " " + word;
-        if (!line.empty() && text_box(longer, height, width_factor).upper_right.x > width) {
+        size_t end = paragraph.find(' ', at);
+        if (end == std::string::npos) end = paragraph.size();
+        const std::string word = paragraph.substr(at, end - at);
+        const double word_width = text_box(word, height, width_factor).upper_right.x;
+        if (!line.empty() && line_width + blank + word_width > width) {
             lines.push_back(line);
             line = word;
+            line_width = word_width;
         } else {
-            line = longer;
+            line_width += (line.empty() ? 0.0 : blank) + word_width;
+            line += (line.empty() ? "" : " ") + word;
         }
-        at = blank + 1;
+        at = end + 1;
     }
     lines.push_back(line);
     return lines;
@@ -171,7 +176,8 @@ Entity kept_entity(const KeptObject& object)
                 break;
             case ValueKind::Int16:
             case ValueKind::Int32:
-                group.integer = static_cast<long>(number_of(line.value));
+                group.integer =
+                    static_cast<long>(std::clamp(number_of(line.value), -2147483648.0, 2147483647.0));
                 break;
             case ValueKind::Name:
             case ValueKind::Text:
