@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ent_list_builder.h"
+#include "finite_values.h"
 #include "resbuf_util.h"
 
 ent_mod_pending_rec& ent_mod_pending()
@@ -42,12 +43,26 @@ void set_node_value(resbuf* node, const ent_mod_pending_rec& p)
     }
 }
 
+// A real or a point to write is finite, or the refusal is said: no drawing
+// file holds another.
+bool pending_value_finite(const ent_mod_pending_rec& p)
+{
+    const std::string part = "group " + std::to_string(p.code);
+    if (p.kind == 2) return finite_value_ok(p.real, "The entity is not changed", part.c_str());
+    if (p.kind == 4) return finite_point_ok(p.point, "The entity is not changed", part.c_str());
+    return true;
+}
+
 }  // namespace
 
 int ent_mod_apply(const ads_name entity)
 {
     ent_mod_pending_rec& p = ent_mod_pending();
     if (p.kind < 0 || p.kind > 4) return 0;
+    if (!pending_value_finite(p)) {
+        ++p.fail_count;
+        return 0;
+    }
     resbuf* list = acdbEntGet(entity);
     bool ok = false;
     if (list) {
