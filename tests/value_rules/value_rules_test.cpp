@@ -335,14 +335,10 @@ TEST_F(ValueRules, CommandsOnALineEndingAt1e308SaveNoInfinity)
         EXPECT_EQ(read.find("NOT FINITE"), std::string::npos) << read;
         // The bearing label of the long line lies halfway along it, past the
         // largest double; so does the far end of its side between the stones.
-        EXPECT_NE(
-            said.find(
-                "\nThe text \"45%%d00'00\" \" is not drawn: its place (inf,inf,0) is not a finite point.\n"),
-            std::string::npos)
-            << said;
-        EXPECT_NE(said.find("\nThe line is not drawn: its end (inf,inf,0) is not a finite point.\n"),
-                  std::string::npos)
-            << said;
+        for (const char* refusal :
+             {"\nThe text \"45%%d00'00\" \" is not drawn: its place (inf,inf,0) is not a finite point.\n",
+              "\nThe line is not drawn: its end (inf,inf,0) is not a finite point.\n"})
+            EXPECT_NE(said.find(refusal), std::string::npos) << refusal << said;
         // The labels of the finite legs, 1.15 from their midpoints on the
         // side each bearing takes in the label tests: the line's, and the
         // lot's sides east (bearing 90, north of it), north (0, west), west
