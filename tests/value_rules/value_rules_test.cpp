@@ -484,7 +484,9 @@ TEST_F(ValueRules, TheEntityMakersRefuseValuesThatAreNotFinite)
         const bool made = c.said == nullptr;
         EXPECT_EQ(rc == RTNORM || rc == 1, made) << rc;
         EXPECT_EQ(drawing().model.size() > before, made);
-        if (!made) EXPECT_NE(said.find(std::string("\n") + c.said + "\n"), std::string::npos) << said;
+        if (!made) {
+            EXPECT_NE(said.find(std::string("\n") + c.said + "\n"), std::string::npos) << said;
+        }
     }
     // The two lists drawn last hold what they were given; the extended data of
     // the refused point and texts went with them.
