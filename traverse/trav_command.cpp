@@ -10,6 +10,7 @@
 
 #include "ads.h"
 #include "angles.h"
+#include "entity_edit.h"
 #include "entity_makers.h"
 #include "folders_registry.h"
 #include "layers.h"
