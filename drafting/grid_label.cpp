@@ -314,9 +314,9 @@ grd_lbl_cfg_rec& grd_lbl_cfg()
     return cfg;
 }
 
-grd_lbl_state_rec& grd_lbl_state()
+drawing_state<>& grd_lbl_drawing()
 {
-    static grd_lbl_state_rec state;
+    static drawing_state<> state;
     return state;
 }
 
@@ -498,9 +498,8 @@ int pelan_grid_label_dlg()
 
 int b_grid_auto_label()
 {
-    grd_lbl_state_rec& state = grd_lbl_state();
-    dwg_path_track(state.loaded, state.dwg_path);
-    if (!state.loaded) {
+    drawing_state<>& state = grd_lbl_drawing();
+    if (state.first_use()) {
         settings_key_rec key;
         settings_key_make(key, kApp, "");
         std::string stored;
@@ -508,7 +507,7 @@ int b_grid_auto_label()
         cfg = grd_lbl_cfg_defaults();
         if (drawing_setting_find(key, stored) == 1 && stored.size() >= 10) grd_lbl_cfg_parse(stored, cfg);
         if (pelan_grid_label_dlg() != DLGOK) return 0;
-        state.loaded = 1;
+        state.set_loaded();
     }
     grid_run_rec run;
     ads_name main;

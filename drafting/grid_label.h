@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "drawing_state.h"
+
 struct grd_lbl_cfg_rec {
     double scale = 1000.0;  // the drawing's 1:n
     int dist_on = 1;        // distance texts
@@ -34,13 +36,9 @@ struct grd_lbl_cfg_rec {
     int leading_on = 0;
 };
 
-struct grd_lbl_state_rec {
-    int loaded = 0;
-    std::string dwg_path;
-};
-
 grd_lbl_cfg_rec& grd_lbl_cfg();
-grd_lbl_state_rec& grd_lbl_state();
+// Whether the settings were read and accepted in the current drawing.
+drawing_state<>& grd_lbl_drawing();
 
 // The defaults, the arrow block being "<installation folder>\drawing\Grid_Arrow.dwg"
 // (with "/" for "\" in a folder written with "/").

@@ -8,6 +8,7 @@
 
 #include "ads.h"
 #include "dialog_conventions.h"
+#include "drawing_state.h"
 #include "entity_makers.h"
 #include "messages.h"
 #include "numbers.h"
@@ -46,10 +47,19 @@ inputpnt_cfg_rec& inputpnt_cfg()
     return cfg;
 }
 
+namespace {
+
+drawing_state<inputpnt_state_rec>& inputpnt_drawing()
+{
+    static drawing_state<inputpnt_state_rec> state;
+    return state;
+}
+
+}  // namespace
+
 inputpnt_state_rec& inputpnt_state()
 {
-    static inputpnt_state_rec state;
-    return state;
+    return inputpnt_drawing().kept();
 }
 
 void inputpnt_cfg_defaults(inputpnt_cfg_rec& cfg)
@@ -188,10 +198,9 @@ void input_point_place(point3d_rec point)
 
 int b_input_point(int mode)
 {
-    inputpnt_state_rec& state = inputpnt_state();
+    inputpnt_state_rec& state = inputpnt_drawing().here();
     state.mode = mode;
-    dwg_path_track(state.loaded, state.dwg_path);
-    if (!state.loaded) {
+    if (!inputpnt_drawing().loaded()) {
         inputpnt_cfg_rec& cfg = inputpnt_cfg();
         settings_key_rec key;
         settings_key_make(key, kApp, "aa");
@@ -201,7 +210,7 @@ int b_input_point(int mode)
         if (input_point_dlg() == 0) return 0;
         state.type = 1;
         state.prev_level = 0.0;
-        state.loaded = 1;
+        inputpnt_drawing().set_loaded();
     }
     for (;;) {
         acutPrintf("\nCurrent Type :%s Prev Level :%.3f", kTypeNames[type_index(state.type)],

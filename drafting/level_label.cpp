@@ -9,6 +9,7 @@
 #include "ads.h"
 #include "dialog_conventions.h"
 #include "drafting_settings.h"
+#include "drawing_state.h"
 #include "entity_makers.h"
 #include "entity_readers.h"
 #include "numbers.h"
@@ -22,18 +23,19 @@ namespace {
 
 constexpr const char* kApp = "LABELARAS";
 
+// Whether the settings were read and accepted in the current drawing.
+drawing_state<>& label_aras_drawing()
+{
+    static drawing_state<> state;
+    return state;
+}
+
 }  // namespace
 
 label_aras_cfg_rec& label_aras_cfg()
 {
     static label_aras_cfg_rec cfg;
     return cfg;
-}
-
-label_aras_state_rec& label_aras_state()
-{
-    static label_aras_state_rec state;
-    return state;
 }
 
 std::string label_aras_cfg_text(const label_aras_cfg_rec& cfg)
@@ -139,9 +141,8 @@ void label_aras_text(const point3d_rec& point, const std::string& point_layer)
 
 int b_label_input_point()
 {
-    label_aras_state_rec& state = label_aras_state();
-    dwg_path_track(state.loaded, state.dwg_path);
-    if (!state.loaded) {
+    drawing_state<>& state = label_aras_drawing();
+    if (state.first_use()) {
         settings_key_rec key;
         settings_key_make(key, kApp, "aa");
         std::string stored;
@@ -149,7 +150,7 @@ int b_label_input_point()
         if (drawing_setting_find(key, stored) != 1 || !label_aras_cfg_parse(stored, cfg))
             cfg = label_aras_cfg_rec{};
         if (label_aras_dlg() != DLGOK) return 0;
-        state.loaded = 1;
+        state.set_loaded();
     }
     for (;;) {
         ads_name set;

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "ads.h"
+#include "drawing_state.h"
 #include "folders_registry.h"
 #include "layers.h"
 #include "messages.h"
@@ -35,17 +36,16 @@ const std::array<area_unit_rec, area_unit_last + 1> kUnitDefaults = {{
     {"RP", "RLPP", "RLP", 5351.198712730201},
 }};
 
-// What the loading remembers between the commands of one drawing.
+// What the loading remembers between the commands of one drawing; it is
+// loaded once the settings dialog was accepted there.
 struct find_area_state_rec {
-    int confirmed = 0;                   // the settings dialog was accepted in this drawing
-    std::string dwg_path;                // the drawing those settings belong to
     std::string holding_layer = "Area";  // the layer that holds the comma list
 };
 
-find_area_state_rec& state()
+drawing_state<find_area_state_rec>& find_area_drawing()
 {
-    static find_area_state_rec s;
-    return s;
+    static drawing_state<find_area_state_rec> state;
+    return state;
 }
 
 const area_unit_rec* unit_by_letter(const std::string& letter)
@@ -154,9 +154,14 @@ bool find_area_cfg_parse(const std::string& text, find_area_cfg_rec& cfg)
     return true;
 }
 
-int& find_area_confirmed()
+bool find_area_confirmed()
 {
-    return state().confirmed;
+    return find_area_drawing().loaded();
+}
+
+void find_area_confirm()
+{
+    find_area_drawing().set_loaded();
 }
 
 std::string find_area_cfg_path()
@@ -166,10 +171,9 @@ std::string find_area_cfg_path()
 
 int load_find_area_cfg_file()
 {
-    find_area_state_rec& s = state();
+    find_area_state_rec& s = find_area_drawing().here();
     find_area_cfg_rec& cfg = find_area_cfg();
-    dwg_path_track(s.confirmed, s.dwg_path);
-    if (!s.confirmed) {
+    if (!find_area_drawing().loaded()) {
         settings_key_rec key;
         settings_key_make(key, kApp, "AREA");
         std::string holding;
@@ -179,7 +183,6 @@ int load_find_area_cfg_file()
         }
         s.holding_layer = holding.empty() ? "Area" : holding;
         cfg.auto_mode = 0;
-        s.dwg_path = dwg_full_path();
         area_unit_table_defaults();
         read_suffix_file(find_area_cfg_path());
     }
@@ -212,7 +215,7 @@ int find_area_cfg_save()
         msg_alert_two("nFailed save cfg to layer", cfg.layer);
         return RTERROR;
     }
-    state().holding_layer = cfg.layer;
+    find_area_drawing().kept().holding_layer = cfg.layer;
     return RTNORM;
 }
 

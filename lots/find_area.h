@@ -62,9 +62,11 @@ bool find_area_cfg_parse(const std::string& text, find_area_cfg_rec& cfg);
 
 // The path of "find_area.cfg" under the installation folder.
 std::string find_area_cfg_path();
-// Whether the settings dialog was accepted in the current drawing (cleared when
-// another drawing becomes current).
-int& find_area_confirmed();
+// Whether the settings dialog was accepted in the current drawing (as of the
+// last load: another drawing current makes it a first use again), and the
+// note that it was.
+bool find_area_confirmed();
+void find_area_confirm();
 // Prepares the tables and loads the settings; 0 when the settings layer cannot be made.
 int load_find_area_cfg_file();
 // Stores the settings in the drawing; RTNORM or RTERROR.

@@ -10,6 +10,7 @@
 #include "ads.h"
 #include "angles.h"
 #include "dialog_conventions.h"
+#include "drawing_state.h"
 #include "entity_makers.h"
 #include "layers.h"
 #include "messages.h"
@@ -25,15 +26,11 @@ constexpr const char* kApp = "LOT_NUMBER";
 constexpr const char* kSettingsLayer = "Orvik_survey_temp";
 constexpr int kStoredFields = 10;
 
-struct lot_number_state_rec {
-    int set = 0;
-    std::string dwg_path;
-};
-
-lot_number_state_rec& state()
+// Whether the settings were read in the current drawing.
+drawing_state<>& lot_number_drawing()
 {
-    static lot_number_state_rec s;
-    return s;
+    static drawing_state<> state;
+    return state;
 }
 
 // The working values of one call: each mode's own rotation and the reverse flag.
@@ -90,9 +87,8 @@ int label_segment(point3d_rec p1, int reverse)
 // dialog); false when the command is to end.
 bool lot_number_setup()
 {
-    lot_number_state_rec& s = state();
-    dwg_path_track(s.set, s.dwg_path);
-    if (s.set) return true;
+    drawing_state<>& state = lot_number_drawing();
+    if (!state.first_use()) return true;
     settings_key_rec key;
     settings_key_make(key, kApp, "LOT_NUMBER");
     std::string holding;
@@ -103,7 +99,7 @@ bool lot_number_setup()
     lot_number_cfg() = lot_number_cfg_rec{};
     if (!holding.empty()) lot_number_cfg().layer = holding;
     load_lot_number_cfg();
-    s.set = 1;
+    state.set_loaded();
     return dlg_lot_number() == 1;
 }
 

@@ -11,6 +11,7 @@
 #include "ads.h"
 #include "angles.h"
 #include "dialog_conventions.h"
+#include "drawing_state.h"
 #include "entity_makers.h"
 #include "geometry.h"
 #include "layers.h"
@@ -33,22 +34,17 @@ constexpr const char* kApp = "RAD_TBL";
 constexpr const char* kSettingsLayer = "Orvik_survey_temp";
 constexpr int kStoredFields = 11;
 
-struct rad_tbl_state_rec {
-    int set = 0;
-    std::string dwg_path;
-};
-
-rad_tbl_state_rec& state()
+// Whether the settings were read in the current drawing.
+drawing_state<>& rad_tbl_drawing()
 {
-    static rad_tbl_state_rec s;
-    return s;
+    static drawing_state<> state;
+    return state;
 }
 
 void rad_tbl_setup()
 {
-    rad_tbl_state_rec& s = state();
-    dwg_path_track(s.set, s.dwg_path);
-    if (s.set) return;
+    drawing_state<>& state = rad_tbl_drawing();
+    if (!state.first_use()) return;
     settings_key_rec key;
     settings_key_make(key, rad_listing_app, rad_listing_app);
     regapp_register(key.app);
@@ -56,7 +52,7 @@ void rad_tbl_setup()
     rad_tbl_cfg() = rad_tbl_cfg_rec{};
     std::string stored;
     if (drawing_setting_find(key, stored) == 1) rad_tbl_cfg_parse(stored, rad_tbl_cfg());
-    s.set = 1;
+    state.set_loaded();
 }
 
 int rad_tbl_save()

@@ -9,6 +9,7 @@
 
 #include "ads.h"
 #include "dialog_conventions.h"
+#include "drawing_state.h"
 #include "entity_makers.h"
 #include "geometry.h"
 #include "messages.h"
@@ -24,14 +25,10 @@ namespace {
 
 constexpr const char* kSettingsLayer = "Orvik_survey_temp";
 
-struct rad_state_rec {
-    int loaded = 0;
-    std::string dwg_path;
-};
-
-rad_state_rec& rad_state()
+// Whether the settings were read in the current drawing.
+drawing_state<>& rad_drawing()
 {
-    static rad_state_rec state;
+    static drawing_state<> state;
     return state;
 }
 
@@ -47,16 +44,15 @@ bool key_is(const std::string& key, const char* known)
 // and whenever another drawing has become current.
 void rad_setup()
 {
-    rad_state_rec& state = rad_state();
-    dwg_path_track(state.loaded, state.dwg_path);
-    if (state.loaded) return;
+    drawing_state<>& state = rad_drawing();
+    if (!state.first_use()) return;
     settings_key_rec key;
     settings_key_make(key, rad_listing_app, rad_listing_app);
     std::string stored;
     drawing_setting_get(key, stored);
     rad_listing() = rad_listing_rec{};
     load_radlisting_cfg();
-    state.loaded = 1;
+    state.set_loaded();
 }
 
 // Numbers the vertices in turn; stops when no number is left to give.

@@ -10,6 +10,7 @@
 #include "angles.h"
 #include "constants.h"
 #include "dialog_conventions.h"
+#include "drawing_state.h"
 #include "entity_makers.h"
 #include "geometry.h"
 #include "layers.h"
@@ -31,14 +32,10 @@ constexpr int kFields = 18;
 constexpr int kStatusPickIp = 2, kStatusPickTable = 3, kStatusPickRotation = 4, kStatusCalculate = 5,
               kStatusView = 6, kStatusSample = 7;
 
-struct tcurve_state_rec {
-    int loaded = 0;
-    std::string path;
-};
-
-tcurve_state_rec& state()
+// Whether the settings were read in the current drawing.
+drawing_state<>& tcurve_drawing()
 {
-    static tcurve_state_rec s;
+    static drawing_state<> s;
     return s;
 }
 
@@ -46,9 +43,8 @@ tcurve_state_rec& state()
 // from the settings layer, and the comma list that layer carries.
 bool setup_settings()
 {
-    tcurve_state_rec& s = state();
-    dwg_path_track(s.loaded, s.path);
-    if (s.loaded) return true;
+    drawing_state<>& s = tcurve_drawing();
+    if (!s.first_use()) return true;
     settings_key_rec key;
     settings_key_make(key, kApp, kDefaultLayer);
     std::string layer;
@@ -71,7 +67,7 @@ bool setup_settings()
             acutPrintf("\nField %d of the stored curve settings cannot be read; it keeps its default.",
                        field);
     }
-    s.loaded = 1;
+    s.set_loaded();
     return true;
 }
 

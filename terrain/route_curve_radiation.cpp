@@ -10,6 +10,7 @@
 #include "angles.h"
 #include "constants.h"
 #include "dialog_conventions.h"
+#include "drawing_state.h"
 #include "geometry.h"
 #include "layers.h"
 #include "messages.h"
@@ -39,16 +40,20 @@ struct rad_settings_rec {
     int round_seconds = 0;
 };
 
+// The settings of the current drawing, loaded once read there.
 struct rad_state_rec {
-    int loaded = 0;
-    std::string path;
     rad_settings_rec settings;
 };
 
+drawing_state<rad_state_rec>& rad_drawing()
+{
+    static drawing_state<rad_state_rec> s;
+    return s;
+}
+
 rad_state_rec& state()
 {
-    static rad_state_rec s;
-    return s;
+    return rad_drawing().kept();
 }
 
 // A curve polyline read back: its stations, their names and its IP's name.
@@ -91,9 +96,8 @@ void settings_parse(const std::string& text, rad_settings_rec& r)
 // curve settings.
 bool setup()
 {
-    rad_state_rec& s = state();
-    dwg_path_track(s.loaded, s.path);
-    if (s.loaded) return true;
+    rad_state_rec& s = rad_drawing().here();
+    if (rad_drawing().loaded()) return true;
     if (!tcurve_setup()) return false;
     settings_key_rec key;
     settings_key_make(key, kApp, kDefaultLayer);
@@ -115,7 +119,7 @@ bool setup()
         r.text_width = w.text_width;
         r.rotation = w.rotation;
     }
-    s.loaded = 1;
+    rad_drawing().set_loaded();
     return true;
 }
 

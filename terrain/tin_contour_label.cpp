@@ -15,6 +15,7 @@
 #include "constants.h"
 #include "dialog_conventions.h"
 #include "drafting_settings.h"
+#include "drawing_state.h"
 #include "entity_makers.h"
 #include "entity_readers.h"
 #include "geometry.h"
@@ -37,14 +38,10 @@ constexpr size_t kUnitLimit = 9;
 // through a contour vertex meets the pieces on both sides of it).
 constexpr double kSameCrossing = 1e-9;
 
-struct cnt_label_state_rec {
-    int loaded = 0;
-    std::string dwg_path;
-};
-
-cnt_label_state_rec& cnt_label_state()
+// Whether the settings were read and accepted in the current drawing.
+drawing_state<>& cnt_label_drawing()
 {
-    static cnt_label_state_rec state;
+    static drawing_state<> state;
     return state;
 }
 
@@ -464,12 +461,10 @@ int cnt_label_dlg_show()
 
 void tin_contour_label_cmd()
 {
-    cnt_label_state_rec& state = cnt_label_state();
-    const std::string path_name = dwg_full_path();
-    if (!state.loaded || !same_name(path_name, state.dwg_path)) {
+    drawing_state<>& state = cnt_label_drawing();
+    if (state.first_use()) {
         if (!cnt_label_cmd_setup() || !cnt_label_dlg_show()) return;
-        state.dwg_path = path_name;
-        state.loaded = 1;
+        state.set_loaded();
     }
     if (cnt_label_cfg().align) {
         acedAlert("Aligning the contour labels is not available yet.");

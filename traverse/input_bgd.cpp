@@ -13,6 +13,7 @@
 #include "angles.h"
 #include "constants.h"
 #include "dialog_conventions.h"
+#include "drawing_state.h"
 #include "entity_makers.h"
 #include "geometry.h"
 #include "layers.h"
@@ -31,8 +32,6 @@ enum class input_mode { trav, rad };
 
 // What the command remembers between calls within one drawing.
 struct inputbgd_state {
-    int loaded = 0;
-    std::string dwg_path;
     std::string coord_unit = "METER";
     double coord_factor = UNIT_FACTOR_METER;
     std::string dist_unit = "METER";
@@ -48,10 +47,15 @@ struct inputbgd_state {
     point3d_rec current{};
 };
 
+drawing_state<inputbgd_state>& inputbgd_drawing()
+{
+    static drawing_state<inputbgd_state> s;
+    return s;
+}
+
 inputbgd_state& state()
 {
-    static inputbgd_state s;
-    return s;
+    return inputbgd_drawing().kept();
 }
 
 char first_upper(const std::string& text)
@@ -63,13 +67,8 @@ char first_upper(const std::string& text)
 // a zero bearing and distance, TRAV mode, and the drawing's settings.
 void inputbgd_state_check()
 {
-    inputbgd_state& s = state();
-    dwg_path_track(s.loaded, s.dwg_path);
-    if (s.loaded) return;
-    const std::string path = s.dwg_path;
-    s = inputbgd_state{};
-    s.dwg_path = path;
-    s.loaded = 1;
+    if (!inputbgd_drawing().first_use()) return;
+    inputbgd_drawing().set_loaded();
     inputbgd_cfg_load();
 }
 

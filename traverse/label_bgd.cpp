@@ -299,9 +299,7 @@ void lbgd_cfg_load()
 
 int lbgd_cfg_init(int command)
 {
-    const int n = command - 1;
-    dwg_path_track(lbgd_cfg.loaded[n], lbgd_cfg.dwg_path[n]);
-    if (lbgd_cfg.loaded[n]) return 1;
+    if (!lbgd_cfg.accepted[command - 1].first_use()) return 1;
     settings_key_rec key;
     settings_key_make(key, app_label, "Bgd");
     std::string layer;
@@ -521,8 +519,8 @@ int b_selbgd(const char* mode)
 {
     if (!set_placement(mode)) return 0;
     if (lbgd_cfg_init(1) == 0) return 0;
-    if (!lbgd_cfg.loaded[cmd_selbgd]) {
-        lbgd_cfg.loaded[cmd_selbgd] = 1;
+    if (!lbgd_cfg.accepted[cmd_selbgd].loaded()) {
+        lbgd_cfg.accepted[cmd_selbgd].set_loaded();
         if (label_bgd_dlg(lbgd_cfg.placement == 0 ? 2 : 3) != 1) return 0;
         bgd_style_defaults(lbgd_style);
     }
@@ -577,9 +575,9 @@ int b_pickbgd(const char* mode)
 {
     if (!set_placement(mode)) return 0;
     if (lbgd_cfg_init(2) == 0) return 0;
-    if (!lbgd_cfg.loaded[cmd_pickbgd]) {
+    if (!lbgd_cfg.accepted[cmd_pickbgd].loaded()) {
         if (label_bgd_dlg(0) == 0) return 0;
-        lbgd_cfg.loaded[cmd_pickbgd] = 1;
+        lbgd_cfg.accepted[cmd_pickbgd].set_loaded();
     }
     bgd_style_defaults(lbgd_style);
     lbgd_style_apply();
@@ -652,10 +650,10 @@ bool autodist_base(point3d_rec& p1, point3d_rec& p2, point3d_rec& side)
 int b_autodist()
 {
     if (lbgd_cfg_init(3) == 0) return 0;
-    if (!lbgd_cfg.loaded[cmd_autodist]) {
+    if (!lbgd_cfg.accepted[cmd_autodist].loaded()) {
         lbgd_cfg.select_line = 1;
         if (autolabel_dlg() != 1) return 0;
-        lbgd_cfg.loaded[cmd_autodist] = 1;
+        lbgd_cfg.accepted[cmd_autodist].set_loaded();
     }
     point3d_rec p1, p2, side;
     if (!autodist_base(p1, p2, side)) return 0;

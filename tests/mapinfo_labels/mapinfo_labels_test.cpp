@@ -75,7 +75,7 @@ protected:
         ASSERT_TRUE(load_kestrom());
         session().register_script_command("MAPINFOLABELS",
                                           [](const std::string&) { mapinfo_export_command(); });
-        mapinfo_state() = mapinfo_state_rec{};
+        mapinfo_drawing().forget();
     }
 
     // Writes the drawing with ezdxf and opens it; shapely's centroids of its
@@ -222,7 +222,7 @@ TEST_F(MapinfoLabels, BoundaryLinesAreLabelledWithTheirOwnBearingsAndDistances)
 {
     for (int survey = 0; survey < 2; ++survey) {
         SCOPED_TRACE(survey ? "survey angles" : "default angles");
-        mapinfo_state() = mapinfo_state_rec{};
+        mapinfo_drawing().forget();
         open_drawing(survey ? "bdy_survey.dxf" : "bdy.dxf", kBoundaries);
         if (survey) run("(setvar \"ANGBASE\" (/ 3.14159265358979 2))\n(setvar \"ANGDIR\" 1)\n");
         const std::string out = run("MAPINFOLABELS\nselect pop_label_type 3\nok\nALL\n\n");
@@ -251,7 +251,7 @@ TEST_F(MapinfoLabels, ShortBoundaryLegsGoIntoTheTableWhichGoesOnAtTheNextRun)
 {
     for (int survey = 0; survey < 2; ++survey) {
         SCOPED_TRACE(survey ? "survey angles" : "default angles");
-        mapinfo_state() = mapinfo_state_rec{};
+        mapinfo_drawing().forget();
         open_drawing(survey ? "table_survey.dxf" : "table.dxf", kBoundaries);
         if (survey) run("(setvar \"ANGBASE\" (/ 3.14159265358979 2))\n(setvar \"ANGDIR\" 1)\n");
         const std::string out = run(
