@@ -29,7 +29,7 @@ struct grd_lbl_cfg_rec {
     std::string circle_layer = "Grid_Header";
     double circle_radius = 4.375;  // at 1:1000
     int numbered = 1;              // heads 1, 2, 3 ...
-    long start_number = 1;
+    int start_number = 1;
     int lettered = 0;  // heads A, B, C ...
     std::string start_text = "A";
     std::string leading_text = "A";
