@@ -201,9 +201,12 @@ dialog_tile make_tile(const std::string& key, const field_rule& rule, const valu
     if (rule.rule == value_rule::layer) return tile_layer(key, *value.text, rule.max_length);
     if (rule.rule == value_rule::whole) return tile_text(key, *value.text, rule.max_length);
     // The list's separator would split the stored text: refused at the tile.
+    const std::string why =
+        rule.max_length == 0
+            ? std::string("A comma cannot be kept in this setting.")
+            : "The text takes at most " + std::to_string(rule.max_length) + " characters and no comma.";
     dialog_tile tile = tile_text_checked(
-        key, *value.text, [](const std::string& text) { return text.find(',') == std::string::npos; },
-        "A comma cannot be kept in this setting.");
+        key, *value.text, [](const std::string& text) { return text.find(',') == std::string::npos; }, why);
     tile.max_length = rule.max_length;
     return tile;
 }
