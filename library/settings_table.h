@@ -213,11 +213,12 @@ std::string settings_text(const settings_table<Rec>& table, const Rec& rec)
 }
 
 // Reads a stored text over the record: every field that reads is taken, one
-// that does not is named and keeps its value. False, after saying so, when the
-// text has another number of fields (the record is then untouched); true
-// otherwise.
+// that does not is named (and its number added to bad_fields) and keeps its
+// value. False, after saying so, when the text has another number of fields
+// (the record is then untouched); true otherwise.
 template <typename Rec>
-bool settings_read(const settings_table<Rec>& table, const std::string& text, Rec& rec)
+bool settings_read(const settings_table<Rec>& table, const std::string& text, Rec& rec,
+                   std::vector<int>* bad_fields = nullptr)
 {
     std::vector<std::string> parts;
     if (!settings_detail::split_fields(table.app, text, table.fields.size(),
@@ -226,9 +227,10 @@ bool settings_read(const settings_table<Rec>& table, const std::string& text, Re
     for (size_t i = 0; i < table.fields.size(); ++i) {
         const settings_field<Rec>& field = table.fields[i];
         std::string why;
-        if (!settings_detail::read_value(parts[i], field.rule, settings_detail::value_of(field, rec), why))
-            settings_detail::say_refused(table.app, "field " + std::to_string(i + 1), field.name, parts[i],
-                                         why);
+        if (settings_detail::read_value(parts[i], field.rule, settings_detail::value_of(field, rec), why))
+            continue;
+        settings_detail::say_refused(table.app, "field " + std::to_string(i + 1), field.name, parts[i], why);
+        if (bad_fields) bad_fields->push_back(static_cast<int>(i) + 1);
     }
     return true;
 }
