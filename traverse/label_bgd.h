@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "bgd_style.h"
 #include "drawing_state.h"
@@ -54,6 +55,9 @@ bool lbgd_values_parse(const std::string& text, lbgd_values_rec& out);
 // (command 1 b_selbgd, 2 b_pickbgd, 3 b_autodist); 0 after the alert when the
 // settings layer cannot be made.
 int lbgd_cfg_init(int command);
+// The label layers used so far (stored under "LABEL_BGD_LIST") that the
+// drawing still has, the latest first.
+std::vector<std::string> lbgd_layers_used();
 // The values stored on the active label layer, or the defaults.
 void lbgd_cfg_load();
 // Reads the values stored on a layer; 1 when found.
