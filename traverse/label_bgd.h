@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bgd_style.h"
+#include "dialog_conventions.h"
 #include "drawing_state.h"
 #include "points.h"
 
@@ -46,10 +47,13 @@ struct lbgd_cfg_rec {
 extern lbgd_cfg_rec lbgd_cfg;
 extern bgd_style_rec lbgd_style;
 
-// The fifteen values as stored ("%.3f," ...) and read back; false when the
-// text holds fewer than fifteen fields.
+// The fifteen values as stored ("%.3f," ...) and read back: a value that does
+// not read is named and keeps its own; false when the text does not hold
+// fifteen fields.
 std::string lbgd_values_text(const lbgd_values_rec& values);
 bool lbgd_values_parse(const std::string& text, lbgd_values_rec& out);
+// The dialogs' tiles of the values, bound to the values a dialog edits.
+std::vector<dialog_tile> lbgd_values_tiles(lbgd_values_rec& edit, int luprec);
 
 // The settings of the current drawing, read on the command's first use there
 // (command 1 b_selbgd, 2 b_pickbgd, 3 b_autodist); 0 after the alert when the

@@ -12,6 +12,7 @@
 #include "dialog_conventions.h"
 #include "label_bgd.h"
 #include "numbers.h"
+#include "settings_table.h"
 #include "sysvar.h"
 #include "units.h"
 
@@ -89,28 +90,15 @@ int label_bgd_dlg(int kind)
         if (index >= 0) unit_index = index;
         show_all(packet->dialog);
     };
-    def.tiles = {tile_size("t_scale", v.plot_scale, luprec),
-                 tile_size("t_txt_h", v.text_height, luprec),
-                 tile_size("t_txtwidth", v.width_factor, luprec),
-                 tile_real("t_spacing", v.spacing, luprec),
-                 tile_real("t_auto_spc", v.spread_factor, luprec),
-                 tile_real("t_x", v.table_x, luprec),
-                 tile_real("t_y", v.table_y, luprec),
-                 tile_decimals("t_decimal", v.decimals),
-                 tile_integer("t_linenum", v.table_row),
-                 tile_integer("t_max", v.table_limit),
-                 tile_layer("t_layer", layer, label_layer_max),
-                 tile_text("s_layer", shown_layer),
-                 tile_toggle("round_tg", v.tens_seconds),
-                 tile_toggle("auto_spc_tg", v.spread_bearing) + refresh_tile,
-                 tile_toggle("table_tg", v.table_on) + refresh_tile,
-                 tile_toggle("kord_tg", v.table_coords),
-                 tile_popup("s_unit", unit_index, unit_names_all),
-                 tile_popup("pop_active_layer", layer_index, layer_popup_names) + choose_layer,
-                 tile_help("text_author", "/survey_menu.htm#_Label_Bering_Dist"),
-                 tile_button("yes", 1),
-                 tile_button("cancel", 0),
-                 tile_button("p_pickxy", 2)};
+    def.tiles = lbgd_values_tiles(v, luprec);
+    for (const char* key : {"auto_spc_tg", "table_tg"})
+        settings_tile(def.tiles, key) = settings_tile(def.tiles, key) + refresh_tile;
+    def.tiles.insert(def.tiles.end(),
+                     {tile_layer("t_layer", layer, label_layer_max), tile_text("s_layer", shown_layer),
+                      tile_popup("s_unit", unit_index, unit_names_all),
+                      tile_popup("pop_active_layer", layer_index, layer_popup_names) + choose_layer,
+                      tile_help("text_author", "/survey_menu.htm#_Label_Bering_Dist"), tile_button("yes", 1),
+                      tile_button("cancel", 0), tile_button("p_pickxy", 2)});
     def.on_open = [&](ads_hdlg dialog) {
         // Reals open with 3 decimals; a value typed later is shown with LUPREC.
         for (const dialog_tile& tile : def.tiles)

@@ -45,38 +45,42 @@ std::vector<std::string> lbgd_layers_used()
     return names;
 }
 
-std::string lbgd_values_text(const lbgd_values_rec& v)
+const settings_table<lbgd_values_rec>& lbgd_values_table()
 {
-    char buffer[1024];
-    std::snprintf(buffer, sizeof buffer, "%.3f,%.3f,%.3f,%s,%.3f,%i,%i,%i,%.3f,%i,%.3f,%.3f,%i,%i,%i,",
-                  v.plot_scale, v.text_height, v.width_factor, v.unit.substr(0, 16).c_str(), v.spacing,
-                  v.decimals, v.tens_seconds, v.spread_bearing, v.spread_factor, v.table_on, v.table_x,
-                  v.table_y, v.table_row, v.table_limit, v.table_coords);
-    return buffer;
+    using field = settings_field<lbgd_values_rec>;
+    using rec = lbgd_values_rec;
+    static const settings_table<rec> table{
+        app_label,
+        {field("plot scale", &rec::plot_scale).stored(3).size().tile("t_scale"),
+         field("text height", &rec::text_height).stored(3).size().tile("t_txt_h"),
+         field("width factor", &rec::width_factor).stored(3).size().tile("t_txtwidth"),
+         field("unit", &rec::unit).longest(16), field("spacing", &rec::spacing).stored(3).tile("t_spacing"),
+         field("decimals", &rec::decimals).range(0, 10).tile("t_decimal"),
+         field("seconds to tens", &rec::tens_seconds).flag().tile("round_tg"),
+         field("engineering spacing", &rec::spread_bearing).flag().tile("auto_spc_tg"),
+         field("spread factor", &rec::spread_factor).stored(3).tile("t_auto_spc"),
+         field("table on", &rec::table_on).flag().tile("table_tg"),
+         field("table x", &rec::table_x).stored(3).tile("t_x"),
+         field("table y", &rec::table_y).stored(3).tile("t_y"),
+         field("table row", &rec::table_row).tile("t_linenum"),
+         field("table limit", &rec::table_limit).tile("t_max"),
+         field("table coordinates", &rec::table_coords).flag().tile("kord_tg")}};
+    return table;
 }
 
-bool lbgd_values_parse(const std::string& text, lbgd_values_rec& v)
+std::string lbgd_values_text(const lbgd_values_rec& values)
 {
-    if (std::count(text.begin(), text.end(), ',') < 15) return false;
-    auto field = [&](int n) { return str_get_field(text, n, ","); };
-    auto real = [&](int n) { return std::atof(field(n).c_str()); };
-    auto integer = [&](int n) { return static_cast<int>(std::strtol(field(n).c_str(), nullptr, 10)); };
-    v.plot_scale = real(1);
-    v.text_height = real(2);
-    v.width_factor = real(3);
-    v.unit = field(4);
-    v.spacing = real(5);
-    v.decimals = integer(6);
-    v.tens_seconds = integer(7);
-    v.spread_bearing = integer(8);
-    v.spread_factor = real(9);
-    v.table_on = integer(10);
-    v.table_x = real(11);
-    v.table_y = real(12);
-    v.table_row = integer(13);
-    v.table_limit = integer(14);
-    v.table_coords = integer(15);
-    return true;
+    return settings_text(lbgd_values_table(), values);
+}
+
+bool lbgd_values_parse(const std::string& text, lbgd_values_rec& out)
+{
+    return settings_read(lbgd_values_table(), text, out);
+}
+
+std::vector<dialog_tile> lbgd_values_tiles(lbgd_values_rec& edit, int luprec)
+{
+    return settings_tiles(lbgd_values_table(), edit, luprec);
 }
 
 int lbgd_cfg_from_layer(const std::string& layer, lbgd_values_rec& out)
