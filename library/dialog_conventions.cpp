@@ -105,11 +105,16 @@ void apply_rule(ads_callback_packet* packet, dialog_tile& tile)
             break;
         }
         case tile_kind::layer_name:
-            // An invalid name has been alerted by the check. The settings
-            // layer is no drawing layer: its own data would be overwritten.
+            // An invalid name has been alerted by the check; a name longer
+            // than the tile takes is said here. The settings layer is no
+            // drawing layer: its own data would be overwritten.
             if (strcasecmp(value, ORVIK_SETTINGS_LAYER) == 0)
                 say_refused(packet->dialog, settings_layer_refused());
-            else if (fits(tile, value) && layer_name_valid(value, 0))
+            else if (!fits(tile, value))
+                say_refused(packet->dialog,
+                            "A layer name here has at most " + std::to_string(tile.max_length) +
+                                " characters; the one typed has " + std::to_string(std::strlen(value)) + ".");
+            else if (layer_name_valid(value, 0))
                 *tile.text = value;
             dialog_tile_show(packet->dialog, tile);
             break;
