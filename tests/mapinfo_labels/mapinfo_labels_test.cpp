@@ -392,12 +392,12 @@ TEST_F(MapinfoLabels, AnEmptyHeightIsNamedAndNoLabelIsCountedThatWasNotMade)
     EXPECT_TRUE(texts("MI_LOT_AREA").empty());
     // The boundary type with a blank height writes nothing either (a new load
     // shows the dialog again).
-    mapinfo_state() = mapinfo_state_rec{};
+    mapinfo_drawing().forget();
     out = run("MAPINFOLABELS\nselect pop_label_type 3\nok\nALL\n\n");
     EXPECT_NE(out.find("The label type \"Boundary\" has a text height of 0.000"), std::string::npos) << out;
     EXPECT_TRUE(texts("MI_BGD").empty());
     // The type with a height labels both lots, and says so.
-    mapinfo_state() = mapinfo_state_rec{};
+    mapinfo_drawing().forget();
     out = run("MAPINFOLABELS\nselect pop_label_type 2\nok\nALL\n\n");
     app_folders = kept;
     EXPECT_NE(out.find("2 lot label(s) written."), std::string::npos) << out;
