@@ -235,19 +235,6 @@ bool settings_read(const settings_table<Rec>& table, const std::string& text, Re
     return true;
 }
 
-// A text field other than the whole one that holds the separator cannot be
-// stored so that it reads back: its name, or empty when every field can be.
-template <typename Rec>
-std::string settings_unstorable(const settings_table<Rec>& table, const Rec& rec)
-{
-    for (const settings_field<Rec>& field : table.fields) {
-        const settings_detail::value_ref value = settings_detail::value_of(field, const_cast<Rec&>(rec));
-        if (value.text && field.rule.rule != value_rule::whole && value.text->find(',') != std::string::npos)
-            return field.name;
-    }
-    return {};
-}
-
 // ---- the KEY=VALUE list ----------------------------------------------------
 
 template <typename Rec>

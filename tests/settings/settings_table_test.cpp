@@ -76,11 +76,6 @@ TEST_F(SettingsTable, APathHoldingTheSeparatorReadsBackWhole)
     pile_pick_cfg_parse(text, read);
     EXPECT_EQ(read.block_file, pick.block_file);
     EXPECT_DOUBLE_EQ(read.scale, 200);
-    // Another text field cannot be stored with a comma: it is named.
-    sample_rec rec;
-    EXPECT_EQ(settings_unstorable(sample_table(), rec), "");
-    rec.layer = "A,B";
-    EXPECT_EQ(settings_unstorable(sample_table(), rec), "layer");
 }
 
 // A field that cannot be read keeps its value and is named, one way for every
