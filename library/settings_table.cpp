@@ -92,7 +92,8 @@ std::string write_value(const value_ref& value, int decimals, real_writer writer
     return value.text ? *value.text : std::string();
 }
 
-bool read_value(const std::string& field, const field_rule& rule, const value_ref& value, std::string& why)
+bool read_value(const std::string& field, const field_rule& rule, const value_ref& value, int decimals,
+                real_writer writer, std::string& why)
 {
     if (value.text) {
         if (field.empty()) {
@@ -112,6 +113,13 @@ bool read_value(const std::string& field, const field_rule& rule, const value_re
     }
     double number = 0;
     if (!read_number(field, rule, value.integer != nullptr, number, why)) return false;
+    // A real is checked as it will be stored again: 0.0004 for a size kept with
+    // three decimals would come back as 0.000.
+    if (value.real && rule.rule != value_rule::flag &&
+        !number_passes(rule, std::strtod(write_real(number, decimals, writer).c_str(), nullptr), false)) {
+        why = "is " + number_why(rule, false) + " at " + std::to_string(decimals) + " decimals";
+        return false;
+    }
     if (value.real) *value.real = number;
     if (value.integer) *value.integer = static_cast<int>(number);
     return true;

@@ -156,7 +156,8 @@ std::string write_real(double value, int decimals, real_writer writer);
 std::string write_value(const value_ref& value, int decimals, real_writer writer);
 // Reads one stored field into the value; false (the value untouched) with the
 // words that say why, when it is not of its kind or breaks its rule.
-bool read_value(const std::string& field, const field_rule& rule, const value_ref& value, std::string& why);
+bool read_value(const std::string& field, const field_rule& rule, const value_ref& value, int decimals,
+                real_writer writer, std::string& why);
 // The comma list's fields: count of them, the whole field (or -1) taking any
 // further separators. False, after saying so, when the list has another count.
 bool split_fields(const std::string& app, const std::string& text, size_t count, int whole_field,
@@ -227,7 +228,8 @@ bool settings_read(const settings_table<Rec>& table, const std::string& text, Re
     for (size_t i = 0; i < table.fields.size(); ++i) {
         const settings_field<Rec>& field = table.fields[i];
         std::string why;
-        if (settings_detail::read_value(parts[i], field.rule, settings_detail::value_of(field, rec), why))
+        if (settings_detail::read_value(parts[i], field.rule, settings_detail::value_of(field, rec),
+                                        field.decimals, field.writer, why))
             continue;
         settings_detail::say_refused(table.app, "field " + std::to_string(i + 1), field.name, parts[i], why);
         if (bad_fields) bad_fields->push_back(static_cast<int>(i) + 1);
@@ -263,7 +265,8 @@ void settings_read_entries(const settings_table<Rec>& table, const std::vector<k
         for (const settings_field<Rec>& field : table.fields) {
             if (strcasecmp(field.key.c_str(), key.c_str()) != 0) continue;
             std::string why;
-            if (!settings_detail::read_value(value, field.rule, settings_detail::value_of(field, rec), why))
+            if (!settings_detail::read_value(value, field.rule, settings_detail::value_of(field, rec),
+                                             field.decimals, field.writer, why))
                 settings_detail::say_refused(table.app, "entry " + key, field.name, value, why);
         }
 }

@@ -1,12 +1,13 @@
 // The settings tables: one table writes a command's stored text, reads it back
 // (naming a field that cannot be read, one way for every command) and makes its
 // dialog tiles; a path holding the list's separator reads back whole.
+#include "settings_table.h"
+
 #include <string>
 #include <vector>
 
 #include "host_fixture.h"
 #include "pile_ecc.h"
-#include "settings_table.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ TEST_F(SettingsTable, APathHoldingTheSeparatorReadsBackWhole)
         rec.decimals = 5;
         for (bool closing : {true, false}) {
             sample_rec read;
-            ASSERT_TRUE(settings_read(sample_table(closing), settings_text(sample_table(closing), rec), read));
+            ASSERT_TRUE(
+                settings_read(sample_table(closing), settings_text(sample_table(closing), rec), read));
             EXPECT_EQ(read.path, path);
             EXPECT_EQ(read.decimals, 5);
             EXPECT_EQ(read.on, 1);
@@ -93,6 +95,8 @@ TEST_F(SettingsTable, AFieldThatCannotBeReadIsNamedAndKeepsItsValue)
         {"500.000,3,BAD*NAME,a.dwg,1,", "field 3 (layer) \"BAD*NAME\" is no layer name"},
         {"500.000,3,,a.dwg,1,", "field 3 (layer) \"\" is empty"},
         {"500.000,3,LOTS,a.dwg,x,", "field 5 (on) \"x\" is no whole number"},
+        // A size that would be stored as 0.000 is no size.
+        {"0.0004,3,LOTS,a.dwg,1,", "field 1 (scale) \"0.0004\" is no number above 0 at 3 decimals"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -143,8 +147,8 @@ TEST_F(SettingsTable, TheKeyValueList)
     EXPECT_EQ(read.decimals, 7);
     EXPECT_DOUBLE_EQ(read.scale, 1000);
     EXPECT_EQ(read.layer, "LOTS");
-    EXPECT_NE(session().transcript().text().find(
-                  "The stored SAMPLE settings: entry scale (scale) \"-1\" is no number above 0; its default is kept."),
+    EXPECT_NE(session().transcript().text().find("The stored SAMPLE settings: entry scale (scale) \"-1\" is "
+                                                 "no number above 0; its default is kept."),
               std::string::npos)
         << session().transcript().text();
 }
