@@ -8,6 +8,7 @@
 
 #include "ads.h"
 #include "drawing_state.h"
+#include "entity_edit.h"
 #include "entity_makers.h"
 #include "entity_readers.h"
 #include "geometry.h"
