@@ -2,6 +2,8 @@
 // the callbacks that write them back, the author tile and the re-show loop.
 #include "dialog_conventions.h"
 
+#include <strings.h>
+
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <string_view>
 
 #include "ads.h"
+#include "constants.h"
 #include "folders_registry.h"
 #include "layers.h"
 #include "numbers.h"
@@ -102,8 +105,17 @@ void apply_rule(ads_callback_packet* packet, dialog_tile& tile)
             break;
         }
         case tile_kind::layer_name:
-            // An invalid name has been alerted by the check.
-            if (fits(tile, value) && layer_name_valid(value, 0)) *tile.text = value;
+            // An invalid name has been alerted by the check; a name longer
+            // than the tile takes is said here. The settings layer is no
+            // drawing layer: its own data would be overwritten.
+            if (strcasecmp(value, ORVIK_SETTINGS_LAYER) == 0)
+                say_refused(packet->dialog, settings_layer_refused());
+            else if (!fits(tile, value))
+                say_refused(packet->dialog,
+                            "A layer name here has at most " + std::to_string(tile.max_length) +
+                                " characters; the one typed has " + std::to_string(std::strlen(value)) + ".");
+            else if (layer_name_valid(value, 0))
+                *tile.text = value;
             dialog_tile_show(packet->dialog, tile);
             break;
         case tile_kind::text:
@@ -319,6 +331,11 @@ dialog_tile operator+(dialog_tile tile, std::function<void(ads_callback_packet*)
 {
     tile.then = std::move(then);
     return tile;
+}
+
+std::string settings_layer_refused()
+{
+    return std::string(ORVIK_SETTINGS_LAYER) + " keeps the commands' settings: give another layer.";
 }
 
 std::string dialog_real_text(double value, int decimals)

@@ -22,21 +22,30 @@ constexpr int kRecordGroup = 4;
 
 void warn_number(const std::string& path, size_t line, int column, const std::string& text)
 {
-    acutPrintf("\nLine %d of %s: column %d \"%s\" is not a number; 0 is taken.", static_cast<int>(line),
-               path.c_str(), column, text.c_str());
+    if (text.empty())
+        acutPrintf("\nLine %d of %s: column %d is empty, not a number; 0 is taken.", static_cast<int>(line),
+                   path.c_str(), column);
+    else
+        acutPrintf("\nLine %d of %s: column %d \"%s\" is not a number; 0 is taken.", static_cast<int>(line),
+                   path.c_str(), column, text.c_str());
 }
 
 mapinfo_field_rec field_of(const std::string& path, size_t number, const std::string& line)
 {
     std::vector<std::string> columns = str_split(line, ',');
-    if (!line.empty() && columns.size() < static_cast<size_t>(kFieldColumns))
+    const size_t present = columns.size();
+    if (!line.empty() && present < static_cast<size_t>(kFieldColumns))
         acutPrintf("\nLine %d of %s has %d of its %d columns; the missing ones are taken as empty.",
-                   static_cast<int>(number), path.c_str(), static_cast<int>(columns.size()), kFieldColumns);
+                   static_cast<int>(number), path.c_str(), static_cast<int>(present), kFieldColumns);
     columns.resize(kFieldColumns);
     for (std::string& column : columns) column = str_trim(column);
+    // A number column that is there but empty is as bad as one that is no
+    // number ("2.x5"): both are named. (An empty line is a record of empty
+    // texts, and the missing columns of a short line are named above.)
     for (int c : {1, 7, 8, 9}) {
         const std::string& text = columns[static_cast<size_t>(c - 1)];
-        if (!text.empty() && str_is_number(text) != 4) warn_number(path, number, c, text);
+        if (text.empty() ? !line.empty() && static_cast<size_t>(c) <= present : str_is_number(text) != 4)
+            warn_number(path, number, c, text);
     }
     mapinfo_field_rec field;
     field.code = std::atoi(columns[0].c_str());
@@ -66,10 +75,15 @@ std::string entry_value(const key_string_rec& entry)
 
 }  // namespace
 
+drawing_state<mapinfo_state_rec>& mapinfo_drawing()
+{
+    static drawing_state<mapinfo_state_rec> state;
+    return state;
+}
+
 mapinfo_state_rec& mapinfo_state()
 {
-    static mapinfo_state_rec state;
-    return state;
+    return mapinfo_drawing().kept();
 }
 
 bool mapinfo_fields_read(const std::string& path, std::vector<mapinfo_field_rec>& fields)
@@ -86,9 +100,8 @@ bool mapinfo_fields_read(const std::string& path, std::vector<mapinfo_field_rec>
 
 int mapinfo_fields_load()
 {
+    if (!mapinfo_drawing().first_use()) return 1;
     mapinfo_state_rec& state = mapinfo_state();
-    const std::string path = dwg_full_path();
-    if (state.loaded && str_upper_copy(path) == str_upper_copy(state.dwg_path)) return 1;
     settings_key_make(state.settings_key, MAPINFO_SETTINGS_APP, MAPINFO_SETTINGS_APP);
     settings_key_make(state.acad_key, MAPINFO_DATA_APP, MAPINFO_DATA_APP);
     regapp_register(MAPINFO_SETTINGS_APP);
@@ -103,9 +116,8 @@ int mapinfo_fields_load()
     units_build(state);
     state.settings = mapinfo_settings_rec{};
     mapinfo_settings_read();
-    state.dwg_path = path;
-    state.loaded = 1;
     state.dialog_shown = 0;
+    mapinfo_drawing().set_loaded();
     return 1;
 }
 

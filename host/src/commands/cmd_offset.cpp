@@ -17,6 +17,7 @@
 #include "db/entities.h"
 #include "db/ocs.h"
 #include "db/selection.h"
+#include "db/ring_holds.h"
 #include "db/sysvars.h"
 #include "session/input.h"
 #include "session/session.h"
@@ -229,12 +230,7 @@ bool inside_outline(const std::vector<Leg>& legs, V2 p)
             ring.push_back(leg.centre + leg.radius * V2{std::cos(a), std::sin(a)});
         }
     }
-    bool in = false;
-    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-        const V2 a = ring[i], b = ring[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
-    }
-    return in;
+    return ring_holds(ring, p.x, p.y);
 }
 
 // Twice the signed area of the closed outline (positive counter-clockwise).
