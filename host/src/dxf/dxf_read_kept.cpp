@@ -152,7 +152,8 @@ void Reader::take_text_spelling(const Tag& raw, const Group& read)
 
 const Reader::Known& Reader::known(const Entity& given, const std::string& table)
 {
-    if (last_known_ && signature_ == last_signature_) return *last_known_;
+    for (const auto& [signature, known] : recent_)
+        if (known && signature == signature_) return *known;
     auto [found, fresh] = known_.try_emplace(signature_);
     if (fresh) {
         Known& made = found->second;
@@ -164,8 +165,8 @@ const Reader::Known& Reader::known(const Entity& given, const std::string& table
         }
         made.form = kept_->forms.add(make_form(given, table));
     }
-    last_signature_ = signature_;
-    last_known_ = &found->second;
+    recent_[recent_next_] = {signature_, &found->second};
+    recent_next_ = (recent_next_ + 1) % recent_.size();
     return found->second;
 }
 

@@ -8,6 +8,7 @@
 // does not model).
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -102,9 +103,10 @@ private:
         signature_ += char(255);
         signature_.append(reinterpret_cast<const char*>(&number), sizeof number);
     }
-    // The signature found last: entities of one form often follow each other.
-    std::string last_signature_;
-    const Known* last_known_ = nullptr;
+    // The signatures found last: a file's entities mostly take turns among a
+    // few forms, which are found here without hashing.
+    std::array<std::pair<std::string, const Known*>, 8> recent_;
+    size_t recent_next_ = 0;
     // Of a HATCH that convert() read last: the handles of each path's source objects.
     std::vector<std::vector<std::uint64_t>> hatch_links_;
     std::string own_subclass_;  // the last subclass marker of the object, but AcDbEntity
