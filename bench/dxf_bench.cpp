@@ -114,6 +114,19 @@ void BM_DxfRead(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Opens the text and saves the drawing with what the file kept, as OPEN and
+// SAVE do, once an iteration; n entities an iteration.
+void open_and_save(benchmark::State& state, const std::string& text)
+{
+    for (auto _ : state) {
+        host::DxfReadResult read = host::dxf_read(text);
+        if (!read.drawing) state.SkipWithError(read.error.c_str());
+        std::string saved = host::dxf_write(*read.drawing, {}, read.kept.get());
+        benchmark::DoNotOptimize(saved.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // A file of a double-byte code page opened and saved again: n TEXTs of
 // Japanese (Shift-JIS) text on a layer of a Japanese name, each decoded into
 // the drawing and encoded back into the file's code page.
@@ -130,13 +143,7 @@ void BM_DxfCodePageOpenSave(benchmark::State& state)
         text += "0\nTEXT\n8\n" + layer + "\n10\n" + std::to_string(i) + "\n20\n0\n40\n2.5\n1\n" + words +
                 " " + std::to_string(i) + "\n";
     text += "0\nENDSEC\n0\nEOF\n";
-    for (auto _ : state) {
-        host::DxfReadResult read = host::dxf_read(text);
-        if (!read.drawing) state.SkipWithError(read.error.c_str());
-        std::string saved = host::dxf_write(*read.drawing, {}, read.kept.get());
-        benchmark::DoNotOptimize(saved.data());
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    open_and_save(state, text);
 }
 
 // A file of another program opened and saved again, whose every entity is
@@ -169,13 +176,7 @@ void BM_DxfOpenSaveAsRead(benchmark::State& state)
         }
     }
     text += "0\nENDSEC\n0\nEOF\n";
-    for (auto _ : state) {
-        host::DxfReadResult read = host::dxf_read(text);
-        if (!read.drawing) state.SkipWithError(read.error.c_str());
-        std::string saved = host::dxf_write(*read.drawing, {}, read.kept.get());
-        benchmark::DoNotOptimize(saved.data());
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    open_and_save(state, text);
 }
 
 // The whole drawing walked as plug-ins walk it: acdbEntNext from the first
