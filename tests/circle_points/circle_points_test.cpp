@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ads.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "test_entities.h"
 
 namespace {
@@ -21,14 +21,8 @@ struct xyz {
     double x, y, z;
 };
 
-class CirclePointsTest : public HostFixture {
+class CirclePointsTest : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-    }
-
     void make_lwpolyline(int flags, const std::vector<xyz>& points)
     {
         ASSERT_TRUE(test_make_lwpolyline("LOT", flags, points));

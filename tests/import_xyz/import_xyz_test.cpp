@@ -9,18 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 
 namespace {
 
-class ImportXyzTest : public HostFixture {
+class ImportXyzTest : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-    }
-
     std::string write_file(const std::string& name, const std::string& text)
     {
         const std::string path = home() + "/" + name;

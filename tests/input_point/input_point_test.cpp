@@ -8,21 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-class InputPointTest : public HostFixture {
+class InputPointTest : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        // Every test's session loads the plug-in afresh, with its settings unset.
-        ASSERT_TRUE(load_kestrom());
-    }
-
     std::vector<const host::Entity*> live(const std::string& type)
     {
         std::vector<const host::Entity*> out;

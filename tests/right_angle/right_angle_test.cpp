@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "db/entities.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "test_entities.h"
 
 namespace {
@@ -22,14 +22,8 @@ std::string xy(double x, double y)
     return text;
 }
 
-class RightAngleTest : public HostFixture {
+class RightAngleTest : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-    }
-
     std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
     {
         return test_live_entities(drawing(), type, layer);

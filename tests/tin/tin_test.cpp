@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "ads.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "outside_readers.h"
 #include "test_entities.h"
 #include "tin_contour.h"
@@ -38,14 +38,8 @@ struct face {
     host::Point3 c[4];
 };
 
-class TinTest : public HostFixture {
+class TinTest : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-    }
-
     void make_point(double x, double y, double z) { ASSERT_TRUE(test_make_point("LEVELS", x, y, z)); }
 
     // An n x n grid of spacing 10 on z = x/10 + y/20 + dz.
