@@ -21,7 +21,7 @@
 
 #include "ads.h"
 #include "db/sysvars.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "settings_store.h"
 #include "test_entities.h"
 #include "tin_contour_label.h"
@@ -72,12 +72,11 @@ std::vector<expected_label> expected_labels(const std::vector<xy>& path)
     return out;
 }
 
-class ContourLabelTest : public HostFixture {
+class ContourLabelTest : public KestromFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
+        ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
         save_as("labels");
     }
 

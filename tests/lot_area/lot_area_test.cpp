@@ -17,7 +17,7 @@
 
 #include "db/entities.h"
 #include "db/sysvars.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "platform/win_platform.h"
 
 namespace {
@@ -25,11 +25,10 @@ namespace {
 namespace fs = std::filesystem;
 using host::Group;
 
-class LotArea : public HostFixture {
+class LotArea : public KestromFixture {
 protected:
-    void SetUp() override
+    void before_loading() override
     {
-        HostFixture::SetUp();
         // An installation folder of this test process, so that the suffix file the
         // commands write stays out of the source tree. One folder for all tests of
         // the process: the plug-in may keep the folder it read first while it
@@ -46,7 +45,6 @@ protected:
         static int drawings = 0;
         drawing().name = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                          std::to_string(++drawings) + ".dwg";
-        ASSERT_TRUE(load_kestrom());
     }
 
     void TearDown() override

@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "db/entities.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "outside_readers.h"
 
-class LotToolsTest : public HostFixture {
+class LotToolsTest : public KestromFixture {
 protected:
-    void SetUp() override
+    void before_loading() override
     {
-        HostFixture::SetUp();
+        // A drawing name of this test's own: the plug-in, which may stay loaded
+        // between tests, reads its settings afresh for a drawing of a new name.
         static int drawings = 0;
         drawing().name = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
                          std::to_string(++drawings) + ".dwg";
-        ASSERT_TRUE(load_kestrom());
     }
 
     using Group = host::Group;

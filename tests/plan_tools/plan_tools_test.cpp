@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "db/entities.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "outside_readers.h"
 #include "plan_util_menu.h"
 #include "test_entities.h"
@@ -19,12 +19,11 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-class PlanToolsTest : public HostFixture {
+class PlanToolsTest : public KestromFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
+        ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
         // The menu and tool settings of this program's copy start afresh.
         util_plan_menu() = util_plan_menu_rec{};
         plan_tools_cfg() = plan_tools_cfg_rec{};

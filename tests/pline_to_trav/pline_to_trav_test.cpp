@@ -14,7 +14,7 @@
 
 #include "ads.h"
 #include "drawing_queries.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "outside_readers.h"
 #include "test_entities.h"
 
@@ -61,12 +61,11 @@ std::vector<vertex> winding(double x0, double y0, int n, double shortest, double
     return out;
 }
 
-class PlineToTrav : public HostFixture {
+class PlineToTrav : public KestromFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
+        ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
         drawing().prefix = home() + "/";
         drawing().name = "plan.dwg";
     }

@@ -52,5 +52,8 @@ protected:
     std::string path(const std::string& name) const { return home() + "/" + name; }
 
     // How often part occurs in text (a transcript, a file).
-    static size_t count(const std::string& text, const std::string& part) { return queries::count(text, part); }
+    static size_t count(const std::string& text, const std::string& part)
+    {
+        return queries::count(text, part);
+    }
 };

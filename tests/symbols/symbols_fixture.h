@@ -15,7 +15,7 @@
 #include "db/sysvars.h"
 #include "drawing_queries.h"
 #include "folders_registry.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "merrow.h"
 #include "platform/siblings.h"
 #include "platform/win_platform.h"
@@ -24,12 +24,11 @@
 #include "symbols.h"
 #include "test_entities.h"
 
-class SymbolsTest : public HostFixture {
+class SymbolsTest : public KestromFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
+        ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
         // The wait's limit of 600 pump seconds (in the plug-in and here) is
         // 30 real seconds at this pace: time enough for a stand-in to start.
         session().pump_second_ms = 50;

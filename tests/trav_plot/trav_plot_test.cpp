@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "trav_model.h"
 #include "trav_settings.h"
 
@@ -33,12 +33,11 @@ struct plotted_text {
     double rotation = 0;
 };
 
-class TravPlot : public HostFixture {
+class TravPlot : public KestromFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
+        ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
         trav_settings_defaults();
         trav_current() = trav_lists{};
         drawing().prefix = home() + "/";

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ads.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "platform/siblings.h"
 #include "platform/win_platform.h"
 #include "test_entities.h"
@@ -27,12 +27,11 @@ struct xsec_drawing_case {
 inline constexpr xsec_drawing_case kXsecDrawings[] = {
     {"default", ""}, {"survey angles", "(setvar \"ANGBASE\" 1.5707963267949)\n(setvar \"ANGDIR\" 1)\n"}};
 
-class XsecTest : public HostFixture {
+class XsecTest : public KestromFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
+        ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
         session().pump_second_ms = 25;
     }
     void TearDown() override
