@@ -73,17 +73,6 @@ protected:
         acutRelRb(list);
     }
 
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = "")
-    {
-        std::vector<const host::Entity*> out;
-        for (long id : drawing().model) {
-            const host::Entity* e = drawing().get(id);
-            if (e && !e->erased && e->type == type && (layer.empty() || e->layer() == layer))
-                out.push_back(e);
-        }
-        return out;
-    }
-
     // The circles' or points' centres, sorted.
     std::vector<xyz> centres(const std::string& type, const std::string& layer)
     {

@@ -107,11 +107,6 @@ protected:
         ASSERT_EQ(live("LWPOLYLINE").size(), 16u) << out;  // levels -2 to 5.5
     }
 
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = "")
-    {
-        return test_live_entities(drawing(), type, layer);
-    }
-
     static std::string path_lines(const std::vector<xy>& path)
     {
         std::string lines;

@@ -17,8 +17,6 @@ namespace {
 
 class DtmDuplicatesTest : public KestromFixture {
 protected:
-    void make_point(double x, double y, double z) { ASSERT_TRUE(test_make_point("LEVELS", x, y, z)); }
-
     std::vector<host::Point3> live_points()
     {
         std::vector<host::Point3> out;

@@ -54,8 +54,6 @@ protected:
         acutRelRb(list);
     }
 
-    void make_point(double x, double y, double z) { ASSERT_TRUE(test_make_point("LEVELS", x, y, z)); }
-
     void make_lwpolyline(int flags, const std::vector<xy>& points)
     {
         ASSERT_TRUE(test_make_lwpolyline("BRK", flags, points));

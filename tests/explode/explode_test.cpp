@@ -54,11 +54,6 @@ protected:
         return drawing().last_main();
     }
 
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        return test_live_entities(drawing(), type, layer);
-    }
-
     // The command as a plug-in runs it; what the command line showed.
     std::string explode(long id, int expected = RTERROR)
     {

@@ -22,17 +22,6 @@ protected:
         return path;
     }
 
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        std::vector<const host::Entity*> out;
-        for (long id : drawing().model) {
-            const host::Entity* e = drawing().get(id);
-            if (e && !e->erased && e->type == type && (layer.empty() || e->layer() == layer))
-                out.push_back(e);
-        }
-        return out;
-    }
-
     // The command with the file picked and the dialog lines given before OK.
     std::string import(const std::string& path, const std::string& dialog_lines)
     {
@@ -51,13 +40,6 @@ protected:
         EXPECT_NEAR(text->real(40), height, 1e-12);
         EXPECT_NEAR(text->real(41), 1.0, 1e-12);
         EXPECT_NEAR(text->real(50), 0.0, 1e-12);
-    }
-
-    static size_t count(const std::string& text, const std::string& part)
-    {
-        size_t n = 0;
-        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-        return n;
     }
 };
 

@@ -43,10 +43,6 @@ protected:
         return bdy.string();
     }
 
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        return test_live_entities(drawing(), type, layer);
-    }
     std::vector<std::string> texts(const std::string& layer)
     {
         std::vector<std::string> out;

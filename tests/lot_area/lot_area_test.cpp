@@ -79,15 +79,6 @@ protected:
                                     {}),
                   RTNORM);
     }
-    std::vector<const host::Entity*> live(const std::string& type)
-    {
-        std::vector<const host::Entity*> out;
-        for (long id : drawing().model) {
-            const host::Entity* e = drawing().get(id);
-            if (e && !e->erased && e->type == type) out.push_back(e);
-        }
-        return out;
-    }
     std::vector<std::string> label_texts()
     {
         std::vector<std::string> out;

@@ -74,15 +74,6 @@ protected:
         }
         return out;
     }
-    size_t entity_count()
-    {
-        size_t n = 0;
-        for (long id : drawing().model) {
-            const host::Entity* e = drawing().get(id);
-            if (e && !e->erased) ++n;
-        }
-        return n;
-    }
 
     // Saves the drawing and runs a python3 script on it (argv[1] the file, then
     // the arguments); its output. The script must end with status 0.

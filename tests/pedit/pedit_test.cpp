@@ -26,11 +26,6 @@ struct XY {
 
 class PeditTest : public KestromFixture {
 protected:
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        return test_live_entities(drawing(), type, layer);
-    }
-
     // The VERTEX entities of a POLYLINE, in order.
     std::vector<const host::Entity*> vertices(const host::Entity* polyline)
     {

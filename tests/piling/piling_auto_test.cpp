@@ -37,10 +37,6 @@ std::pair<long, long> key_of(double x, double y)
 
 class PilingAuto : public KestromFixture {
 protected:
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        return test_live_entities(drawing(), type, layer);
-    }
     void point(const char* layer, double x, double y) { ASSERT_TRUE(test_make_point(layer, x, y, 0)); }
     void circle(const char* layer, double x, double y)
     {

@@ -59,10 +59,6 @@ Figure expected(const Grid& g, host::Point3 cap, host::Point3 surveyed, host::Po
 
 class PilingPick : public KestromFixture {
 protected:
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        return test_live_entities(drawing(), type, layer);
-    }
     // The text at the point (to a micrometre), or null.
     const host::Entity* text_at(const host::Point3& at, size_t from = 0)
     {

@@ -55,11 +55,6 @@ protected:
         return drawing().last_main();
     }
 
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        return test_live_entities(drawing(), type, layer);
-    }
-
     // Runs a command of this program's copy with the answers given.
     template <class Command>
     std::string answer(Command command, const std::string& script, int* result = nullptr)

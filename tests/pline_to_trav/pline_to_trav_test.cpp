@@ -69,7 +69,6 @@ protected:
         drawing().prefix = home() + "/";
         drawing().name = "plan.dwg";
     }
-    std::string path(const std::string& name) const { return home() + "/" + name; }
 
     // b_ltrav with the dialog lines given, picking the polyline at p.
     std::string convert(const std::string& dialog_lines, const vertex& p)

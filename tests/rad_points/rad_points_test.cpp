@@ -15,17 +15,6 @@ namespace {
 
 class RadPointsTest : public KestromFixture {
 protected:
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        std::vector<const host::Entity*> out;
-        for (long id : drawing().model) {
-            const host::Entity* e = drawing().get(id);
-            if (e && !e->erased && e->type == type && (layer.empty() || e->layer() == layer))
-                out.push_back(e);
-        }
-        return out;
-    }
-
     static long tag(const host::Entity* e)
     {
         const host::XDataApp* app = e->xdata_of("RADLISTING");

@@ -22,13 +22,7 @@ std::string xy(double x, double y)
     return text;
 }
 
-class RightAngleTest : public KestromFixture {
-protected:
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        return test_live_entities(drawing(), type, layer);
-    }
-};
+class RightAngleTest : public KestromFixture {};
 
 // The POINT at chainage c and offset o from P along bearing b, on the right
 // (side +1) or the left (-1) of the base line.

@@ -101,10 +101,6 @@ print("ok", len(hatches))
 
 class SelCutting : public KestromFixture {
 protected:
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        return test_live_entities(drawing(), type, layer);
-    }
     void polyline(const char* layer, const std::vector<XY>& points)
     {
         ASSERT_TRUE(test_make_lwpolyline(layer, 0, points));

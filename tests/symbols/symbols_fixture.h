@@ -69,11 +69,6 @@ protected:
     void tarnic_script(const std::string& lines) { write_text(home() + "/Tarnic.script", lines); }
     void merrow_script(const std::string& lines) { write_text(home() + "/Merrow.script", lines); }
 
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        return test_live_entities(drawing(), type, layer);
-    }
-    size_t entity_count() { return live_all().size(); }
     std::vector<const host::Entity*> live_all()
     {
         std::vector<const host::Entity*> out;

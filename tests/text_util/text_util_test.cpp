@@ -34,11 +34,6 @@ protected:
 
     const host::Entity* get(long id) { return drawing().get(id); }
 
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        return test_live_entities(drawing(), type, layer);
-    }
-
     // The menu, a selection of every text and operation `index` run by "go".
     std::string operation(int index, const std::string& answers, const std::string& select = "ALL\n\n")
     {

@@ -89,8 +89,6 @@ protected:
         drawing().name = "site.dwg";
     }
 
-    std::string path(const std::string& name) const { return home() + "/" + name; }
-
     // Live TEXT entities on the work layer as "text@x,y" (3 decimals).
     std::vector<std::string> work_texts()
     {

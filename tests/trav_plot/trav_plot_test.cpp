@@ -52,16 +52,6 @@ protected:
         return run("(b_trav)\nO\nlot.trv\nS\n" + dialog_lines + "X\n");
     }
 
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer)
-    {
-        std::vector<const host::Entity*> out;
-        for (long id : drawing().model) {
-            const host::Entity* e = drawing().get(id);
-            if (e && !e->erased && e->type == type && e->layer() == layer) out.push_back(e);
-        }
-        return out;
-    }
-
     std::vector<plotted_text> texts(const std::string& layer)
     {
         std::vector<plotted_text> out;
