@@ -66,8 +66,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
-        drawing().prefix = home() + "/";
-        drawing().name = "plan.dwg";
+        drawing_in_home("plan.dwg");
     }
 
     // b_ltrav with the dialog lines given, picking the polyline at p.

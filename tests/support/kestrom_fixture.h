@@ -48,6 +48,14 @@ protected:
     // A height POINT on "LEVELS", the layer the terrain commands take heights from.
     void make_point(double x, double y, double z) { ASSERT_TRUE(test_make_point("LEVELS", x, y, z)); }
 
+    // The drawing in the test's home folder under the name, so that the files a
+    // command names after it (DWGPREFIX, DWGNAME) are made there.
+    void drawing_in_home(const std::string& name)
+    {
+        drawing().prefix = home() + "/";
+        drawing().name = name;
+    }
+
     // A file of that name in the test's home folder.
     std::string path(const std::string& name) const { return home() + "/" + name; }
 

@@ -89,8 +89,7 @@ protected:
         fs::create_directories(install + "/cfg");
         fs::copy(std::string(ORVIK_INSTALL_TREE) + "/dcl", install + "/dcl", fs::copy_options::recursive);
         host::platform::registry_write_text(host::platform::kProductKey, "Installation folder", install);
-        drawing().prefix = home() + "/";
-        drawing().name = std::string("tables-") + GetParam().name + ".dwg";
+        drawing_in_home(std::string("tables-") + GetParam().name + ".dwg");
     }
 
     void SetUp() override

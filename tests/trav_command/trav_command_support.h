@@ -83,10 +83,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
         trav_settings_defaults();
         trav_current() = trav_lists{};
-        // The drawing lives in the test's folder, so DWGPREFIX + DWGNAME name
-        // files there.
-        drawing().prefix = home() + "/";
-        drawing().name = "site.dwg";
+        drawing_in_home("site.dwg");
     }
 
     // Live TEXT entities on the work layer as "text@x,y" (3 decimals).

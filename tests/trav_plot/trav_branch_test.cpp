@@ -47,8 +47,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
-        drawing().prefix = home() + "/";
-        drawing().name = "branch.dwg";
+        drawing_in_home("branch.dwg");
     }
 
     // What the independent working prints (and, with a drawing, its check

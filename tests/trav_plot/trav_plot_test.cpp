@@ -40,8 +40,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
         trav_settings_defaults();
         trav_current() = trav_lists{};
-        drawing().prefix = home() + "/";
-        drawing().name = "lot.dwg";
+        drawing_in_home("lot.dwg");
         std::filesystem::copy_file(std::string(ORVIK_SOURCE_DIR) + "/samples/lot.trv", home() + "/lot.trv",
                                    std::filesystem::copy_options::overwrite_existing);
     }
