@@ -1,7 +1,6 @@
-// The fixture of the tests that drive the Kestrom plug-in: a host session
-// (HostFixture) with the plug-in loaded afresh for every test, so that its
-// settings start unset, and the small questions those tests ask of the drawing
-// and of the test's home folder.
+// The fixture of the tests that drive the Kestrom plug-in: each test's own host
+// session (HostFixture) with the plug-in loaded, and the small questions those
+// tests ask of the drawing and of the test's home folder.
 #pragma once
 
 #include <gtest/gtest.h>
