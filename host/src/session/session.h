@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "acdocman.h"
 #include "arxapp.h"
 #include "db/drawing.h"
 #include "session/progress_lines.h"
@@ -119,8 +120,18 @@ struct DefinedFunction {
 };
 
 struct DxfKept;
+struct Document;
+
+// The object the plug-ins know an open document by (acDocManager->curDocument()):
+// one per document, living and dying with it.
+struct DocumentObject : AcApDocument {
+    explicit DocumentObject(Document* owner) { document_ = owner; }
+    Document* owner() const { return static_cast<Document*>(document_); }
+};
 
 struct Document {
+    DocumentObject object{this};
+
     Drawing drawing;
     // What the drawing's file held that the host does not model, written back
     // when the drawing is saved; null for a new drawing.
