@@ -55,9 +55,6 @@ protected:
         drawing().name = name;
     }
 
-    // A file of that name in the test's home folder.
-    std::string path(const std::string& name) const { return home() + "/" + name; }
-
     // How often part occurs in text (a transcript, a file).
     static size_t count(const std::string& text, const std::string& part)
     {
