@@ -384,11 +384,15 @@ bool boundary_values(const std::vector<key_value>& attributes, std::string& bear
     if (!d) d = find_key(attributes, "M_DISTANCE");
     if (!d) d = find_key(attributes, "JARAK");
     if (!b || !d) return false;
-    const double dms = std::atof(b->value.c_str());
-    if (!is_number(b->value) || !angle_dms_valid(dms) || dms < 0) {
+    // The bearing is read by the one rule of traverse files and bearing
+    // prompts: minutes and seconds below 60, kept to the whole second, 360
+    // north, a leading "-" the reverse bearing.
+    const dms_reading read = angle_dms_read(b->value);
+    if (!read.taken) {
         run_note(
-            "\nThe bearing \"%s\" of a boundary line is no D.MMSS bearing; the line is labelled as drawn.",
-            b->value.c_str());
+            "\nThe bearing \"%s\" of a boundary line is no D.MMSS bearing: %s; the line is labelled as "
+            "drawn.",
+            b->value.c_str(), read.reason.empty() ? "it is not a number" : read.reason.c_str());
         return false;
     }
     if (!is_number(d->value)) {
@@ -400,7 +404,8 @@ bool boundary_values(const std::vector<key_value>& attributes, std::string& bear
     const key_value* u = find_key(attributes, "UNIT");
     const bool links = u && (same_text(u->value, "L") || same_text(u->value, "LINK"));
     const mapinfo_unit_rec& unit = links ? units[1] : units[0];
-    bearing = rtos_decimal(dms, 4);
+    if (!read.note.empty()) run_note("\nThe bearing of a boundary line %s", read.note.c_str());
+    bearing = rtos_decimal(angle_dms_from_signed(read.dms), 4);
     distance = rtos_decimal(std::atof(d->value.c_str()), unit.precision) + unit.suffix;
     return true;
 }
