@@ -439,7 +439,9 @@ void mapinfo_boundary_labels(const ads_name set, long count)
 
     acutPrintf("\n");
     progress_reset();
-    int by_values = 0, legs_drawn = 0;
+    // Only labels that were made are counted; a leg whose label could not be
+    // made (the makers say why) is counted apart.
+    int by_values = 0, legs_drawn = 0, not_made = 0;
     for (long i = 0; i < count; ++i) {
         progress_percent(static_cast<int>(i + 1), static_cast<int>(count));
         ads_name entity;
@@ -451,17 +453,22 @@ void mapinfo_boundary_labels(const ads_name set, long count)
         if (vertices.size() == 2 && boundary_values(attributes, bearing, distance)) {
             const point3d_rec& p1 = vertices[0].point;
             const point3d_rec& p2 = vertices[1].point;
-            bgd_label_leg_text(p1, p2, bearing, dist_2d(p1, p2), distance);
-            ++by_values;
+            if (bgd_label_leg_text(p1, p2, bearing, dist_2d(p1, p2), distance))
+                ++by_values;
+            else
+                ++not_made;
             continue;
         }
         for (size_t k = 0; k + 1 < vertices.size(); ++k) {
             if (dist_2d(vertices[k].point, vertices[k + 1].point) <= 0) continue;
-            bgd_label_leg(vertices[k].point, vertices[k + 1].point);
-            ++legs_drawn;
+            if (bgd_label_leg(vertices[k].point, vertices[k + 1].point))
+                ++legs_drawn;
+            else
+                ++not_made;
         }
     }
     run_notes_print();
+    if (not_made > 0) acutPrintf("\n%d boundary label(s) could not be made.", not_made);
     acutPrintf("\n%d boundary line(s) labelled with their own bearing and distance, %d leg(s) as drawn.",
                by_values, legs_drawn);
     if (table) {

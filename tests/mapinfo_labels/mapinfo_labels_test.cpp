@@ -336,6 +336,35 @@ TEST_F(MapinfoLabels, BoundaryBearingsAreReadByTheOneBearingRule)
     }
 }
 
+// The closing line counts the labels made: a leg whose label cannot be made
+// (its end so far off that the label's place is no finite number, which the
+// text maker refuses and says) is counted apart, not as labelled.
+TEST_F(MapinfoLabels, ALegWhoseLabelCannotBeMadeIsNotCountedAsLabelled)
+{
+    const std::vector<drawn_polyline> lines = {
+        {{{0, 0}, {30, 40}, {1e308, 1e308}}, {"LOT=1"}, false},
+        {{{100, 0}, {100, -10}, {115, -10}}, {"LOT=2"}, false},
+    };
+    for (int survey = 0; survey < 2; ++survey) {
+        SCOPED_TRACE(survey ? "survey angles" : "default angles");
+        mapinfo_state() = mapinfo_state_rec{};
+        open_drawing(survey ? "far_survey.dxf" : "far.dxf", lines);
+        if (survey) run("(setvar \"ANGBASE\" (/ 3.14159265358979 2))\n(setvar \"ANGDIR\" 1)\n");
+        const std::string out = run("MAPINFOLABELS\nselect pop_label_type 3\nok\nALL\n\n");
+        EXPECT_NE(out.find("is not drawn: its place (inf,inf,0) is not a finite point."), std::string::npos)
+            << out;
+        EXPECT_NE(out.find("\n1 boundary label(s) could not be made."), std::string::npos) << out;
+        EXPECT_NE(
+            out.find("\n0 boundary line(s) labelled with their own bearing and distance, 3 leg(s) as drawn."),
+            std::string::npos)
+            << out;
+        std::vector<std::string> got;
+        for (const host::Entity* e : texts("MI_BGD")) got.push_back(e->text(1));
+        EXPECT_EQ(got, (std::vector<std::string>{"36%%d52'12\" 50.000", "180%%d00'00\"", "10.000",
+                                                 "90%%d00'00\"", "15.000"}));
+    }
+}
+
 TEST_F(MapinfoLabels, ShortBoundaryLegsGoIntoTheTableWhichGoesOnAtTheNextRun)
 {
     for (int survey = 0; survey < 2; ++survey) {
