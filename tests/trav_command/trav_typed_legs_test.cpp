@@ -129,6 +129,59 @@ TEST_F(TravTypedLegs, RefusedAnswersAreAskedAgainAndTheSessionDrawsWhatItsFileDr
     }
 }
 
+// A file may hold legs that b_trav's prompts refuse: distances of 0 and
+// below, and a leg back onto a station its route holds after the first. The
+// reader names each with its line and field and uses none of it, so that the
+// traverse opened is one a session could have typed; the lines stay where
+// they stood when the file is written whole again, and a session that goes on
+// from the file draws what a reopen of the file draws.
+TEST_F(TravTypedLegs, LegsThePromptsRefuseAreNamedInAFileAndNotUsed)
+{
+    const std::vector<std::string> expected =
+        sorted(working("stations", {"P:1:1000:2000", "T:1:2:90:100", "T:2:3:0:50", "T:3:4:270:100",
+                                    "R:4:9:45:10", "T:4:5:0:30"}));
+    ASSERT_EQ(expected.size(), 6u);
+    const std::string text =
+        "KOLVA4\n"
+        "P,1,1,1000.0000000000,2000.0000000000,0.000,METER,\n"
+        "T,1,2,90.0000,100.000,0.000,METER,\n"
+        "T,2,3,0.0000,0.000,0.000,METER,\n"
+        "T,2,3,0.0000,-50.000,0.000,METER,\n"
+        "T,2,3,0.0000,50.000,0.000,METER,\n"
+        "T,3,2,180.0000,50.000,0.000,METER,\n"
+        "T,3,4,270.0000,100.000,0.000,METER,\n"
+        "R,4,9,45.0000,0.000,0.000,METER\n"
+        "R,4,9,45.0000,10.000,0.000,METER\n";
+    int pass = 0;
+    for (const char* setup : angle_setups) {
+        fresh(setup);
+        const std::string file = path("refused" + std::to_string(++pass) + ".trv");
+        write_text(file, text);
+        // A leg typed on from station 4 (station 2 refused at the prompt), then
+        // station 1 overwritten in its place, which writes the file whole.
+        const std::string shown =
+            run_capturing("(b_trav)\nO\n" + file + "\n0\n30\n2\n5\nP\nN\n1000,2000\nM\n1\nO\ncapture\nX\n");
+        EXPECT_EQ(captured, expected) << setup << shown;
+        for (const char* said :
+             {"Trav file line 4 skipped: field 5 (distance) \"0.000\" must be more than 0.",
+              "Trav file line 5 skipped: field 5 (distance) \"-50.000\" must be more than 0.",
+              "Trav file line 7 skipped: field 3 (to station) \"2\" is on the leg's route already: a leg "
+              "back to it "
+              "is not computed; a C record closes a route on a station.",
+              "Trav file line 9 skipped: field 5 (distance) \"0.000\" must be more than 0.",
+              "Station 2 is already on this route"})
+            EXPECT_NE(shown.find(std::string("\n") + said), std::string::npos) << said << shown;
+        EXPECT_NE(shown.find("\n4 line(s) not used are kept in " + file + " where they stood."),
+                  std::string::npos)
+            << shown;
+        // Every line read stands where it stood; the typed leg follows.
+        EXPECT_EQ(read_text(file), text + "T,4,5,0.0000,30.000,0.000,METER,\n");
+
+        const std::string reopened = run_capturing("(b_trav)\nO\n" + file + "\ncapture\nX\n");
+        EXPECT_EQ(captured, expected) << setup << reopened;
+    }
+}
+
 // A route closed on a picked point fixes its station there: the file keeps it
 // fixed too, so that a leg from it starts from the same place after a reopen.
 TEST_F(TravTypedLegs, AStationClosedOnAPickedPointIsFixedInTheSessionAndInItsFile)
