@@ -12,10 +12,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bearing_working.h"
 #include "host_fixture.h"
 #include "outside_readers.h"
 #include "test_entities.h"
@@ -402,22 +402,6 @@ TEST_F(JupemImport, ACoordinateCutShortByTheLineEndIsNamedAndNothingOfItDrawn)
     }
 }
 
-// The bearings of the traverse's own independent working: "VALUE taken
-// D.MMSS X Y" or "VALUE refused" a line, by the one bearing rule.
-std::vector<std::string> worked_bearings(const std::vector<std::string>& values)
-{
-    std::string command = outside::ezdxf_python() + " '" + ORVIK_SOURCE_DIR +
-                          "/tests/trav_command/data/typed_working.py' bearings";
-    for (const std::string& v : values) command += " '" + v + "'";
-    std::string output;
-    EXPECT_EQ(outside::run_tool(command, output), 0) << output;
-    std::vector<std::string> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
 // The bearing column is read by the rule of traverse files and bearing
 // prompts, checked against the traverse's independent working: minutes and
 // seconds below 60, parts of a second rounded to the whole second (and said),
@@ -429,7 +413,7 @@ TEST_F(JupemImport, BearingsAreReadByTheOneBearingRule)
     const std::vector<std::string> values = {"45.3015",  "45.30599", "45.30305", "45.6000", "45.3075",
                                              "360.0000", "359.5959", "360.3000", "400",     "-45.3000",
                                              "45.3",     "-360",     "4a.3000"};
-    const std::vector<std::string> worked = worked_bearings(values);
+    const std::vector<worked_bearing> worked = worked_bearings(values);
     ASSERT_EQ(worked.size(), values.size());
     std::string bdy_text;
     for (size_t i = 0; i < values.size(); ++i) {
@@ -448,26 +432,20 @@ TEST_F(JupemImport, BearingsAreReadByTheOneBearingRule)
         const auto labels = live("TEXT", "Lot_bgd");
         for (size_t i = 0; i < values.size(); ++i) {
             SCOPED_TRACE(values[i]);
-            std::istringstream line(worked[i]);
-            std::string value, outcome, dms;
-            line >> value >> outcome >> dms;
-            ASSERT_EQ(value, values[i]);
+            ASSERT_EQ(worked[i].value, values[i]);
             const double y = 300000.0 + 50.0 * static_cast<double>(i);
             std::vector<std::string> beside;
             for (const host::Entity* t : labels)
                 if (std::fabs(t->point(11).y - y) < 5) beside.push_back(t->text(1));
             const std::string line_no = "Line " + std::to_string(i + 1) + " of " + name + ".bdy: ";
             const std::string refusal = line_no + "bearing \"" + values[i] + "\" ";
-            if (outcome != "taken") {
+            if (!worked[i].taken) {
                 EXPECT_NE(out.find(refusal), std::string::npos) << out;
                 EXPECT_TRUE(beside.empty());
                 continue;
             }
             EXPECT_EQ(out.find(refusal), std::string::npos) << out;
-            const size_t point = dms.find('.');
-            EXPECT_EQ(beside,
-                      std::vector<std::string>{dms.substr(0, point) + "%%d" + dms.substr(point + 1, 2) + "'" +
-                                               dms.substr(point + 3) + "\" 100.000"});
+            EXPECT_EQ(beside, std::vector<std::string>{dms_label(worked[i].dms) + " 100.000"});
         }
         for (const std::string& said :
              {"Line 4 of " + name +

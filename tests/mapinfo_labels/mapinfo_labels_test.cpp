@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bearing_working.h"
 #include "folders_registry.h"
 #include "host_fixture.h"
 #include "outside_readers.h"
@@ -248,22 +249,6 @@ TEST_F(MapinfoLabels, BoundaryLinesAreLabelledWithTheirOwnBearingsAndDistances)
     }
 }
 
-// The bearings of the traverse's own independent working: "VALUE taken
-// D.MMSS X Y" or "VALUE refused" a line, by the one bearing rule.
-std::vector<std::string> worked_bearings(const std::vector<std::string>& values)
-{
-    std::string command = outside::ezdxf_python() + " '" + ORVIK_SOURCE_DIR +
-                          "/tests/trav_command/data/typed_working.py' bearings";
-    for (const std::string& v : values) command += " '" + v + "'";
-    std::string output;
-    EXPECT_EQ(outside::run_tool(command, output), 0) << output;
-    std::vector<std::string> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
 // A boundary line's BEARING is read by the rule of traverse files and bearing
 // prompts, checked against the traverse's independent working: minutes and
 // seconds below 60, parts of a second rounded to the whole second (and said),
@@ -275,7 +260,7 @@ TEST_F(MapinfoLabels, BoundaryBearingsAreReadByTheOneBearingRule)
     const std::vector<std::string> values = {"45.3015",  "45.30599", "45.30305",  "45.6000",  "45.3075",
                                              "360.0000", "360",      "359.59599", "360.0001", "400",
                                              "-45.3000", "45.3",     "4a.3000",   "-360"};
-    const std::vector<std::string> worked = worked_bearings(values);
+    const std::vector<worked_bearing> worked = worked_bearings(values);
     ASSERT_EQ(worked.size(), values.size());
     std::vector<drawn_polyline> lines;
     for (size_t i = 0; i < values.size(); ++i)
@@ -291,10 +276,7 @@ TEST_F(MapinfoLabels, BoundaryBearingsAreReadByTheOneBearingRule)
         int taken = 0;
         for (size_t i = 0; i < values.size(); ++i) {
             SCOPED_TRACE(values[i]);
-            std::istringstream line(worked[i]);
-            std::string value, outcome, dms;
-            line >> value >> outcome >> dms;
-            ASSERT_EQ(value, values[i]);
+            ASSERT_EQ(worked[i].value, values[i]);
             // The label of line i lies beside it.
             const host::Entity* label = nullptr;
             for (const host::Entity* e : labels)
@@ -302,17 +284,14 @@ TEST_F(MapinfoLabels, BoundaryBearingsAreReadByTheOneBearingRule)
             ASSERT_NE(label, nullptr);
             const std::string refusal =
                 "\nThe bearing \"" + values[i] + "\" of a boundary line is no D.MMSS bearing";
-            if (outcome != "taken") {
+            if (!worked[i].taken) {
                 EXPECT_NE(out.find(refusal), std::string::npos) << out;
                 EXPECT_EQ(label->text(1), "90%%d00'00\" 100.000");
                 continue;
             }
             ++taken;
             EXPECT_EQ(out.find(refusal), std::string::npos) << out;
-            const std::string minutes = dms.substr(dms.find('.') + 1, 2),
-                              seconds = dms.substr(dms.find('.') + 3);
-            EXPECT_EQ(label->text(1),
-                      dms.substr(0, dms.find('.')) + "%%d" + minutes + "'" + seconds + "\" 100.000");
+            EXPECT_EQ(label->text(1), dms_label(worked[i].dms) + " 100.000");
         }
         for (const char* said :
              {"The bearing \"45.6000\" of a boundary line is no D.MMSS bearing: its minutes (60) are not "
