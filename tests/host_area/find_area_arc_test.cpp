@@ -10,7 +10,7 @@
 
 #include "ads.h"
 #include "db/entities.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "platform/win_platform.h"
 
 namespace {
@@ -18,11 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 using host::Group;
 
-class FindAreaArcs : public HostFixture {
+class FindAreaArcs : public KestromFixture {
 protected:
-    void SetUp() override
+    void before_loading() override
     {
-        HostFixture::SetUp();
         // An installation folder of this test process: the command writes its
         // settings file there.
         install =
@@ -35,7 +34,6 @@ protected:
         host::platform::registry_write_text(host::platform::kProductKey, "Installation folder", install);
         static int drawings = 0;
         drawing().name = "arc_lots" + std::to_string(++drawings) + ".dwg";
-        ASSERT_TRUE(load_kestrom());
     }
     void TearDown() override
     {
