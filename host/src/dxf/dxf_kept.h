@@ -5,7 +5,10 @@
 // entities, entities of types the host does not keep (MTEXT, DIMENSION,
 // ELLIPSE, SPLINE, ...), block attributes, the objects section (dictionaries,
 // layouts, the georeference) and the handles of what the host does keep, so
-// that references between the kept objects and the drawing still hold.
+// that references between the kept objects and the drawing still hold; and
+// how the file wrote what the host keeps, where the writer would write it
+// otherwise (the order of its groups, groups it left out, a text's spelling),
+// so that what no command changes is written back as it was.
 //
 // None of it is part of the drawing: commands, selections and the entity
 // functions never see it. A document opened from a file holds it beside its

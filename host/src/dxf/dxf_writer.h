@@ -4,8 +4,11 @@
 // drawing, written back in its places. Its work is spread over one file per
 // part of a DXF file: dxf_write.cpp (the sections in order, handles, and the
 // entry points), dxf_write_header.cpp, dxf_write_tables.cpp,
-// dxf_write_blocks.cpp, dxf_write_entities.cpp, dxf_write_objects.cpp and
-// dxf_write_kept.cpp (what the host does not model).
+// dxf_write_blocks.cpp, dxf_write_entities.cpp, dxf_write_objects.cpp,
+// dxf_write_layouts.cpp (a file's own layouts, with what AC1015 needs added)
+// and dxf_write_kept.cpp (what the host does not model). An entity or record
+// the drawing keeps is written as its file wrote it (ReadForm) while it holds
+// the groups it was read with.
 #pragma once
 
 #include <cmath>
