@@ -68,6 +68,19 @@ std::string layout_value(const KeptObject& object, const std::string& code)
     return kept_layout_value(object, std::stoi(code));
 }
 
+// The names of layout blocks: model space's, and a paper space's ("*Paper_Space",
+// "*Paper_Space28"); another name of theirs ("*MODEL_SPACEX") is no layout's.
+bool is_model_space(const std::string& name)
+{
+    return upper(name) == "*MODEL_SPACE";
+}
+bool is_paper_space(const std::string& name)
+{
+    const std::string spelt = upper(name);
+    return spelt.rfind("*PAPER_SPACE", 0) == 0 &&
+           std::all_of(spelt.begin() + 12, spelt.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool is_root(const std::vector<KeptObject>& objects)
 {
     return !objects.empty() && objects.front().type == "DICTIONARY";
@@ -91,7 +104,7 @@ void Writer::plan_sheets()
     if (const std::vector<KeptObject>* records = kept_records("BLOCK_RECORD"))
         for (const KeptObject& record : *records) {
             const std::string name = kept_value(record, 2);
-            if (record.legacy || !record.handle || !is_layout_block(upper(name))) continue;
+            if (record.legacy || !record.handle || !(is_model_space(name) || is_paper_space(name))) continue;
             Sheet sheet;
             sheet.name = name;
             sheet.record = record.handle;
@@ -134,7 +147,7 @@ void Writer::plan_sheets()
     const bool add = kept_->version < "AC1015" || !is_root(kept_->objects);
     for (const char* name : {"*Model_Space", "*Paper_Space"})
         if ((add || name[1] == 'M') && !std::any_of(sheets_.begin(), sheets_.end(), [&](const Sheet& sheet) {
-                return (upper(sheet.name).find("PAPER") != std::string::npos) == (name[1] == 'P');
+                return name[1] == 'P' ? is_paper_space(sheet.name) : is_model_space(sheet.name);
             })) {
             Sheet sheet;
             sheet.name = name;
@@ -157,9 +170,9 @@ void Writer::plan_sheets()
     }
     int number = 0;
     for (Sheet& sheet : sheets_) {
-        sheet.paper = upper(sheet.name).find("PAPER_SPACE") != std::string::npos;
+        sheet.paper = is_paper_space(sheet.name);
         sheet.layout = layout_naming(hex(sheet.record));
-        if (sheet.layout != "0" || !add) continue;
+        if (sheet.layout != "0" || !add || !(sheet.paper || is_model_space(sheet.name))) continue;
         const bool free_link = sheet.link && !objects.count(sheet.link);
         sheet.layout = free_link ? hex(sheet.link) : new_handle();
         if (free_link) next_handle_ = std::max<unsigned long>(next_handle_, (unsigned long)sheet.link + 1);
