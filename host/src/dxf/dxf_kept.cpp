@@ -164,8 +164,7 @@ bool keeps_file_structure(const DxfKept& kept)
 {
     if (auto found = kept.records.find("BLOCK_RECORD"); found != kept.records.end())
         for (const KeptObject& record : found->second)
-            if (!record.legacy && record.handle && upper_text(kept_value(record, 2)) == "*MODEL_SPACE")
-                return true;
+            if (!record.legacy && upper_text(kept_value(record, 2)) == "*MODEL_SPACE") return true;
     for (const KeptLayoutBlock* layout : layout_blocks_without_record(kept))
         if (upper_text(kept_value(layout->begin, 2)) == "*MODEL_SPACE") return true;
     for (const KeptLayoutLink& layout : layouts_without_record(kept))

@@ -38,7 +38,8 @@ void Writer::kept_lines(const std::string& lines)
     }
 }
 
-void Writer::write_kept(const KeptObject& object, const std::string& owner, bool give_handle)
+void Writer::write_kept(const KeptObject& object, const std::string& owner, bool give_handle,
+                        std::uint64_t handle)
 {
     if (object.legacy) {  // a version with subclass markers cannot hold it as it is
         ++legacy_left_out_[object.type];
@@ -48,7 +49,8 @@ void Writer::write_kept(const KeptObject& object, const std::string& owner, bool
     out_ += object.type;
     out_ += '\n';
     if (!object.handle && object.type != "CLASS" && give_handle) {
-        tag(object.type == "DIMSTYLE" ? 105 : 5, new_handle());  // a dimension style's 5 is its arrow block
+        // A dimension style's 5 is its arrow block.
+        tag(object.type == "DIMSTYLE" ? 105 : 5, handle ? hex(handle) : new_handle());
         if (!owner.empty() && object.groups.rfind("330\n", 0) != 0) tag(330, owner);
     }
     kept_lines(object.groups);

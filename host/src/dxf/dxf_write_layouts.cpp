@@ -104,14 +104,17 @@ void Writer::plan_sheets()
     if (const std::vector<KeptObject>* records = kept_records("BLOCK_RECORD"))
         for (const KeptObject& record : *records) {
             const std::string name = kept_value(record, 2);
-            if (record.legacy || !record.handle || !(is_model_space(name) || is_paper_space(name))) continue;
+            if (record.legacy || !(is_model_space(name) || is_paper_space(name))) continue;
             Sheet sheet;
             sheet.name = name;
-            sheet.record = record.handle;
+            // One without a handle gets its handle now, for its block and layout to name.
+            sheet.record = record.handle ? record.handle : next_handle_++;
+            sheet.handle_given = !record.handle;
+            sheet.given = &record;
             sheet.kept_record = true;
             sheet.link_added = kept_value(record, 340).empty();  // where its layout is added
             sheet.link = parse_handle(kept_value(record, 340));
-            sheet.block = block_of(record.handle, name);
+            sheet.block = block_of(sheet.record, name);
             sheets_.push_back(sheet);
         }
     for (const KeptLayoutBlock* layout : layout_blocks_without_record(*kept_)) {
@@ -200,27 +203,23 @@ void Writer::plan_sheets()
     layouts_dictionary_added_ = !objects.count(parse_handle(layouts_dictionary_));
 }
 
-const Writer::Sheet* Writer::sheet_of(std::uint64_t record) const
-{
-    for (const Sheet& sheet : sheets_)
-        if (sheet.record == record) return &sheet;
-    return nullptr;
-}
-
 void Writer::write_sheet_records(const std::function<void(const Sheet&)>& made_record)
 {
     if (const std::vector<KeptObject>* records = kept_records("BLOCK_RECORD"))
         for (const KeptObject& record : *records) {
             if (record.legacy) continue;
-            const Sheet* sheet = record.handle ? sheet_of(record.handle) : nullptr;
-            if (!sheet || !sheet->kept_record || !sheet->link_added || sheet->layout_name.empty()) {
-                write_kept(record, h_.table["BLOCK_RECORD"]);
+            const Sheet* sheet = nullptr;
+            for (const Sheet& candidate : sheets_)
+                if (candidate.given == &record) sheet = &candidate;
+            const std::uint64_t handle = sheet && sheet->handle_given ? sheet->record : 0;
+            if (!sheet || !sheet->link_added || sheet->layout_name.empty()) {
+                write_kept(record, h_.table["BLOCK_RECORD"], true, handle);
                 continue;
             }
             // Linked to the layout AC1015 needs, after its name as that version has it.
             KeptObject linked = record;
             linked.groups = added_after(record.groups, "2", "340\n" + sheet->layout + "\n");
-            write_kept(linked, h_.table["BLOCK_RECORD"]);
+            write_kept(linked, h_.table["BLOCK_RECORD"], true, handle);
         }
     // A layout's record the file lost, made anew from its block with the handle that the
     // block (and its entities, and its layout) name.

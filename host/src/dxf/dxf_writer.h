@@ -185,9 +185,10 @@ private:
         kept_lines(std::to_string(code) + "\n" + value + "\n");
     }
     // An object kept from a file; one without a handle of its own gets one
-    // (but for a CLASS, which has none, or when give_handle is false), and the
-    // owner given.
-    void write_kept(const KeptObject& object, const std::string& owner, bool give_handle = true);
+    // (but for a CLASS, which has none, or when give_handle is false): the
+    // handle given, or a new one; and the owner given.
+    void write_kept(const KeptObject& object, const std::string& owner, bool give_handle = true,
+                    std::uint64_t handle = 0);
 
     // Handles given out before writing, so references can point forward.
     struct Handles {
@@ -324,6 +325,8 @@ private:
         std::string name;  // of its record, as the file spells it
         std::uint64_t record = 0;
         bool kept_record = false;                // the file's record, not one made anew
+        const KeptObject* given = nullptr;       // that record
+        bool handle_given = false;               // which had no handle, and is given one
         bool link_added = false;                 // the file's record lacks its link (340) to its layout
         std::uint64_t link = 0;                  // that link where it has one
         const KeptLayoutBlock* block = nullptr;  // null: its block is added
@@ -339,7 +342,6 @@ private:
     bool root_added_ = false, root_entry_added_ = false, layouts_dictionary_added_ = false;
     bool layouts_added_ = false;
     void plan_sheets();
-    const Sheet* sheet_of(std::uint64_t record) const;
     size_t sheet_records() const;
     void write_sheet_records(const std::function<void(const Sheet&)>& made_record);
     void write_sheet_blocks();
