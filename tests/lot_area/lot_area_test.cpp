@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "db/entities.h"
+#include "db/names.h"
 #include "db/sysvars.h"
 #include "host_fixture.h"
 #include "platform/win_platform.h"

@@ -9,10 +9,11 @@
 #include "ads.h"
 #include "commands/cmd_misc.h"
 #include "db/entities.h"
-#include "session/input.h"
-#include "session/session.h"
+#include "db/names.h"
 #include "db/sysvars.h"
 #include "db/textmetrics.h"
+#include "session/input.h"
+#include "session/session.h"
 
 namespace host {
 

@@ -11,7 +11,6 @@
 
 namespace host {
 
-std::string lower_text(const std::string& text);
 // A command's name as the registry holds it: lower case, without the leading "_"
 // (the language-neutral name) and "." (the built-in, not a redefinition).
 std::string command_key(const std::string& name);

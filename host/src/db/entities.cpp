@@ -9,10 +9,12 @@
 #include <utility>
 
 #include "db/list_stamps.h"
+#include "db/names.h"
 #include "db/resbuf_convert.h"
 #include "db/selection.h"
 #include "db/sysvars.h"
 #include "db/textmetrics.h"
+#include "db/wildcard.h"
 #include "session/session.h"
 
 namespace host {
@@ -30,22 +32,6 @@ Drawing* current_drawing_or_null()
 {
     Session* session = Session::current_or_null();
     return session && session->has_document() ? &session->current().drawing : nullptr;
-}
-
-bool same_text(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-std::string upper_text(const std::string& s)
-{
-    std::string out = s;
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
 }
 
 namespace {

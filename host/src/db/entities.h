@@ -64,8 +64,4 @@ std::vector<Group> shown_groups(const Drawing& drawing, const Entity& entity);
 // The VERTEX ids of a POLYLINE in order (SEQEND left out).
 std::vector<long> polyline_vertices(const Drawing& drawing, const Entity& polyline);
 
-// Names compared without regard to case.
-bool same_text(const std::string& a, const std::string& b);
-std::string upper_text(const std::string& s);
-
 }  // namespace host

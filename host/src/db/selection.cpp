@@ -16,147 +16,16 @@
 
 #include "ads.h"
 #include "db/entities.h"
+#include "db/names.h"
 #include "db/resbuf_convert.h"
 #include "db/shapes.h"
 #include "db/spatial_index.h"
 #include "db/sysvars.h"
+#include "db/wildcard.h"
 #include "session/input.h"
 #include "session/session.h"
 
 namespace host {
-
-// ---------------------------------------------------------------- wildcards
-
-namespace {
-
-char fold(char c)
-{
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-
-// Matches one character against the class that starts at pattern[p] ("[");
-// sets p past the closing "]". false when the class is not closed.
-bool class_match(const std::string& pattern, size_t& p, char c, bool& matched)
-{
-    size_t i = p + 1;
-    bool negate = false;
-    if (i < pattern.size() && pattern[i] == '~') {
-        negate = true;
-        ++i;
-    }
-    bool found = false;
-    bool first = true;
-    for (; i < pattern.size() && (pattern[i] != ']' || first); first = false) {
-        char lo = pattern[i];
-        if (lo == '`' && i + 1 < pattern.size()) lo = pattern[++i];
-        ++i;
-        char hi = lo;
-        if (i + 1 < pattern.size() && pattern[i] == '-' && pattern[i + 1] != ']') {
-            hi = pattern[i + 1];
-            i += 2;
-        }
-        if (fold(c) >= fold(lo) && fold(c) <= fold(hi)) found = true;
-    }
-    if (i >= pattern.size()) return false;
-    p = i + 1;
-    matched = found != negate;
-    return true;
-}
-
-bool match_from(const std::string& text, size_t t, const std::string& pattern, size_t p)
-{
-    while (p < pattern.size()) {
-        const char pc = pattern[p];
-        if (pc == '*') {
-            while (p < pattern.size() && pattern[p] == '*') ++p;
-            if (p == pattern.size()) return true;
-            for (size_t k = t; k <= text.size(); ++k)
-                if (match_from(text, k, pattern, p)) return true;
-            return false;
-        }
-        if (t >= text.size()) return false;
-        const char c = text[t];
-        const unsigned char uc = static_cast<unsigned char>(c);
-        bool ok;
-        switch (pc) {
-            case '?':
-                ok = true;
-                ++p;
-                break;
-            case '#':
-                ok = std::isdigit(uc);
-                ++p;
-                break;
-            case '@':
-                ok = std::isalpha(uc);
-                ++p;
-                break;
-            case '.':
-                ok = !std::isalnum(uc);
-                ++p;
-                break;
-            case '[':
-                if (!class_match(pattern, p, c, ok)) {
-                    ok = c == '[';  // an unclosed "[" stands for itself
-                    ++p;
-                }
-                break;
-            case '`':
-                if (p + 1 < pattern.size()) ++p;
-                ok = fold(pattern[p]) == fold(c);
-                ++p;
-                break;
-            default:
-                ok = fold(pc) == fold(c);
-                ++p;
-                break;
-        }
-        if (!ok) return false;
-        ++t;
-    }
-    return t == text.size();
-}
-
-// The alternatives of a pattern, split at the commas outside "[...]" and not escaped.
-std::vector<std::string> alternatives(const std::string& pattern)
-{
-    std::vector<std::string> out(1);
-    bool in_class = false;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        const char c = pattern[i];
-        if (c == '`' && i + 1 < pattern.size()) {
-            out.back() += c;
-            out.back() += pattern[++i];
-            continue;
-        }
-        if (c == '[') in_class = true;
-        if (c == ']') in_class = false;
-        if (c == ',' && !in_class) {
-            out.emplace_back();
-            continue;
-        }
-        out.back() += c;
-    }
-    return out;
-}
-
-}  // namespace
-
-bool wildcard_match(const std::string& text, const std::string& pattern)
-{
-    // A plain name (no wildcard, no alternatives), as most filters give one
-    // layer or type: compared letter by letter without splitting the pattern,
-    // since a selection may match it against millions of entities.
-    if (pattern.find_first_of("*?#@.~[]`,") == std::string::npos) return same_text(text, pattern);
-    for (const std::string& alternative : alternatives(pattern)) {
-        if (!alternative.empty() && alternative[0] == '~') {
-            if (!match_from(text, 0, alternative, 1)) return true;
-        } else if (match_from(text, 0, alternative, 0)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // ---------------------------------------------------------------- geometry
 

@@ -1,6 +1,6 @@
 // Selection sets, picks and filters: acedSSGet and its companions, acedEntSel,
-// the wildcard rules of filters and table lookups, and the geometry that window,
-// crossing, fence and picks test entities against.
+// and the geometry that window, crossing, fence and picks test entities against.
+// (Filters match names with the rules of db/wildcard.h.)
 #pragma once
 
 #include <string>
@@ -9,13 +9,6 @@
 #include "db/drawing.h"
 
 namespace host {
-
-// The host's wildcard rules, without regard to case: "*" any run, "?" any one
-// character, "#" a digit, "@" a letter, "." any other character, "[...]" one of
-// (ranges "a-z"; "[~...]" none of), "~" at the start of an alternative matches
-// what the rest does not, "," separates alternatives, "`" takes the next
-// character as it stands.
-bool wildcard_match(const std::string& text, const std::string& pattern);
 
 // The main entity of model space nearest the point (in plan) within the
 // tolerance, among those not erased and not on a frozen or off layer; 0 when none.

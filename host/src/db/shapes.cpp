@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "db/entities.h"
+#include "db/names.h"
 #include "db/ocs.h"
 #include "db/textmetrics.h"
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "ads.h"
+#include "db/names.h"
 #include "session/session.h"
 
 namespace host {
@@ -53,13 +54,6 @@ const VarRule kRules[] = {
     {"VIEWSIZE", RTREAL, true},
 };
 
-std::string upper(const std::string& s)
-{
-    std::string out = s;
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 const VarRule* rule_of(const std::string& name)
 {
     static const std::unordered_map<std::string, const VarRule*> rules = [] {
@@ -68,7 +62,7 @@ const VarRule* rule_of(const std::string& name)
         return by_name;
     }();
     auto found = rules.find(name);  // names are mostly asked for in upper case
-    if (found == rules.end()) found = rules.find(upper(name));
+    if (found == rules.end()) found = rules.find(upper_text(name));
     return found == rules.end() ? nullptr : found->second;
 }
 

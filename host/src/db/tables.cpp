@@ -4,6 +4,7 @@
 
 #include "acdbclasses.h"
 #include "db/entities.h"
+#include "db/names.h"
 #include "db/resbuf_convert.h"
 #include "session/session.h"
 

@@ -15,10 +15,11 @@
 #include <stdexcept>
 
 #include "commands/commands.h"
-#include "session/input.h"
 #include "db/host_numbers.h"
-#include "session/plugins.h"
+#include "db/names.h"
 #include "db/sysvars.h"
+#include "session/input.h"
+#include "session/plugins.h"
 
 namespace host {
 
@@ -396,13 +397,6 @@ std::string string_printed(const std::string& s)
     return out + "\"";
 }
 
-std::string upper(const std::string& s)
-{
-    std::string out = s;
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // As princ shows a value: strings without quotes or escapes.
 std::string princ_text(const LispValue& v)
 {
@@ -776,7 +770,7 @@ const std::map<std::string, Builtin>& builtins()
          [](Evaluator&, std::vector<LispValue>& a) {
              need_args(a, 1, 2);
              const std::string& s = string_arg(a[0]);
-             return make_str(a.size() == 2 && !is_nil(a[1]) ? lower_text(s) : upper(s));
+             return make_str(a.size() == 2 && !is_nil(a[1]) ? lower_text(s) : upper_text(s));
          }},
         {"itoa",
          [](Evaluator&, std::vector<LispValue>& a) {
@@ -829,7 +823,7 @@ const std::map<std::string, Builtin>& builtins()
              const std::string& name = string_arg(a[0]);
              Drawing& drawing = e.document().drawing;
              SysVarValue value;
-             if (!sysvar_get(drawing, name, value)) throw LispError("unknown system variable: " + upper(name));
+             if (!sysvar_get(drawing, name, value)) throw LispError("unknown system variable: " + upper_text(name));
              const LispValue& v = a[1];
              bool typed = true;
              switch (value.type) {
@@ -856,7 +850,7 @@ const std::map<std::string, Builtin>& builtins()
              }
              }
              if (!typed || sysvar_set(drawing, name, value) != RTNORM)
-                 throw LispError("system variable setting rejected: " + upper(name) + " " + v.printed());
+                 throw LispError("system variable setting rejected: " + upper_text(name) + " " + v.printed());
              return v;
          }},
         {"princ",
@@ -1033,7 +1027,7 @@ LispValue Evaluator::apply(const Expr& expr)
             silent = false;
             return *value;
         }
-        throw LispError("no function definition: " + upper(name));
+        throw LispError("no function definition: " + upper_text(name));
     }
     LispValue value = builtin->second(*this, values);
     silent = name == "princ" && values.empty();
@@ -1128,7 +1122,7 @@ std::string LispValue::printed() const
         case Str:
             return string_printed(text);
         case Symbol:
-            return upper(text);
+            return upper_text(text);
         case Point:
             return "(" + real_printed(point.x) + " " + real_printed(point.y) + " " + real_printed(point.z) +
                    ")";

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "commands/commands.h"
+#include "db/names.h"
 #include "db/resbuf_convert.h"
 
 namespace host {

@@ -10,6 +10,7 @@
 
 #include "commands/commands.h"
 #include "db/entities.h"
+#include "db/names.h"
 #include "lisp/lisp.h"
 #include "session/input.h"
 #include "session/plugins.h"
@@ -39,14 +40,6 @@ std::string working_folder()
     std::string folder = std::filesystem::current_path(error).string();
     if (folder.empty() || folder.back() != '/') folder += '/';
     return folder;
-}
-
-std::string trimmed(const std::string& text)
-{
-    size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos) return "";
-    size_t end = text.find_last_not_of(" \t\r\n");
-    return text.substr(begin, end - begin + 1);
 }
 
 }  // namespace
@@ -186,7 +179,7 @@ void Session::failure_shown(const std::string& shown)
 {
     ++failures_;
     if (errors_to_stderr) {
-        std::string text = trimmed(shown);
+        std::string text = trimmed(shown, kWhiteSpace);
         std::string where = input_ ? input_->where() : "";
         std::fprintf(stderr, "cadhost: %s%s\n", where.empty() ? "" : (where + ": ").c_str(), text.c_str());
         std::fflush(stderr);
@@ -209,10 +202,10 @@ void Session::input_ended_while_asking(const std::string& prompt)
 
 bool Session::run_script_command(const std::string& line)
 {
-    std::string text = trimmed(line);
+    std::string text = trimmed(line, kWhiteSpace);
     size_t blank = text.find_first_of(" \t");
     std::string word = lower_text(text.substr(0, blank));
-    std::string argument = blank == std::string::npos ? "" : trimmed(text.substr(blank));
+    std::string argument = blank == std::string::npos ? "" : trimmed(text.substr(blank), kWhiteSpace);
     auto found = script_commands_.find(word);
     if (found == script_commands_.end()) return false;
     found->second.command(argument);
@@ -226,7 +219,7 @@ void Session::run()
         if (input_->interactive()) print("\nCommand: ");
         std::optional<std::string> line = input_->next_line();
         if (!line) break;
-        std::string text = trimmed(*line);
+        std::string text = trimmed(*line, kWhiteSpace);
         if (text.empty() || text.front() == ';') continue;
         if (!input_->interactive()) print("\nCommand: ");
         transcript_.answer(text, !input_->interactive());
