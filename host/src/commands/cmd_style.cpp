@@ -22,7 +22,6 @@ namespace host {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kObliqueLimit = 85.0;
 
 int fail(const std::string& message)

@@ -19,8 +19,6 @@ namespace host {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 struct Justification {
     const char* option;
     int horizontal;  // group 72

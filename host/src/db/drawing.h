@@ -16,13 +16,9 @@
 
 #include "db/big_memory.h"
 #include "db/entity_store.h"
+#include "db/plane.h"
 
 namespace host {
-
-struct Point3 {
-    double x = 0, y = 0, z = 0;
-    bool operator==(const Point3&) const = default;
-};
 
 // What a group code's value is, by the DXF rules of group codes.
 enum class ValueKind { Text, Real, Int16, Int32, Point, Name };

@@ -11,8 +11,6 @@ namespace host {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 Point3 cross(const Point3& a, const Point3& b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};

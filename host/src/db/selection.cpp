@@ -82,7 +82,7 @@ bool entity_crosses_window(const Drawing& drawing, const Entity& entity, Point3 
 
 bool entity_crosses_fence(const Drawing& drawing, const Entity& entity, const std::vector<Point3>& fence)
 {
-    std::vector<P2> line;
+    std::vector<Vec2> line;
     line.reserve(fence.size());
     for (const Point3& p : fence) line.push_back(flat(p));
     return shape_crosses_fence(shape_of(drawing, entity), line);
@@ -491,7 +491,7 @@ struct Candidates {
         });
     }
 
-    std::vector<long> fence(const std::vector<P2>& line) const
+    std::vector<long> fence(const std::vector<Vec2>& line) const
     {
         std::vector<long> near;
         for (size_t i = 1; i < line.size(); ++i) {
@@ -596,7 +596,7 @@ Ask user_selection(Session& session, const Candidates& candidates, Drawing& draw
             if (cancelled) return Ask::Cancel;
             if (a && b) found = candidates.window(rect_of(*a, *b), key[0] == 'W');
         } else if (key == "F" || key == "FENCE") {
-            std::vector<P2> fence;
+            std::vector<Vec2> fence;
             auto first = ask_point(session, "\nSpecify first fence point: ", cancelled);
             if (cancelled) return Ask::Cancel;
             if (first) fence.push_back(flat(*first));
@@ -691,7 +691,7 @@ int acedSSGet(const char* mode, const void* p1, const void* p2, const resbuf* fi
         const double* b = static_cast<const double*>(p2);
         ids = candidates.window(rect_of({a[0], a[1], 0}, {b[0], b[1], 0}), key == "W");
     } else if (key == "F") {
-        std::vector<P2> fence;
+        std::vector<Vec2> fence;
         for (const resbuf* node = static_cast<const resbuf*>(p1); node; node = node->rbnext)
             if (node->restype == RTPOINT || node->restype == RT3DPOINT)
                 fence.push_back({node->resval.rpoint[0], node->resval.rpoint[1]});
