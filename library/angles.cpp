@@ -1,6 +1,7 @@
 #include "angles.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "constants.h"
@@ -141,9 +142,103 @@ bool angle_dms_valid(double dms)
 
 double angle_dms_from_signed(double dms)
 {
-    if (dms >= 0) return dms;
+    if (!std::signbit(dms)) return dms;
     const double reverse = -dms + 180.0;
     return reverse >= 360.0 ? reverse - 360.0 : reverse;
+}
+
+namespace {
+
+bool all_digits(std::string_view text)
+{
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// The whole degrees of a digit text, held at 1000 for anything longer (a
+// bearing has three digits of degrees at most).
+int degrees_of(std::string_view digits)
+{
+    while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+    if (digits.size() > 3) return 1000;
+    return digits.empty() ? 0 : text_to_int(digits);
+}
+
+std::string refused(std::string_view text, const std::string& reason)
+{
+    return std::string(text) + " is no D.MMSS bearing: " + reason;
+}
+
+}  // namespace
+
+dms_reading angle_dms_read(std::string_view text)
+{
+    dms_reading r;
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return r;
+    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    const bool negative = text.front() == '-';
+    std::string_view body = text;
+    if (negative || text.front() == '+') body.remove_prefix(1);
+    r.number = negative || text.front() == '+' || text.front() == '.' ||
+               (text.front() >= '0' && text.front() <= '9');
+    if (!r.number) return r;
+
+    const size_t point = body.find('.');
+    const std::string_view whole = body.substr(0, point);
+    const std::string_view decimals =
+        point == std::string_view::npos ? std::string_view() : body.substr(point + 1);
+    if (!all_digits(whole) || !all_digits(decimals) || whole.size() + decimals.size() == 0) {
+        r.why = refused(text,
+                        "a bearing is degrees, a point, two digits of minutes and two of seconds (45.3015)");
+        return r;
+    }
+    std::string digits(decimals);
+    if (digits.size() < 4) digits.append(4 - digits.size(), '0');
+    int degrees = degrees_of(whole);
+    int minutes = text_to_int(digits.substr(0, 2));
+    int seconds = text_to_int(digits.substr(2, 2));
+    if (minutes >= 60) {
+        r.why = refused(text, "its minutes (" + digits.substr(0, 2) + ") are not below 60");
+        return r;
+    }
+    if (seconds >= 60) {
+        r.why = refused(text, "its seconds (" + digits.substr(2, 2) + ") are not below 60");
+        return r;
+    }
+    // Parts of a second, rounded half up on the digits as written (no binary
+    // dust decides a half).
+    const bool rounded = digits.find_first_not_of('0', 4) != std::string::npos;
+    if (digits.size() > 4 && digits[4] >= '5' && ++seconds == 60) {
+        seconds = 0;
+        if (++minutes == 60) {
+            minutes = 0;
+            ++degrees;
+        }
+    }
+    const bool north = degrees == 360 && minutes == 0 && seconds == 0;
+    if (degrees >= 360 && !north) {
+        r.why = refused(text, "its degrees are not below 360 (360.0000 is north)");
+        return r;
+    }
+    if (north) degrees = 0;
+    char shown[64];
+    std::snprintf(shown, sizeof shown, "%s%d.%02d%02d", negative ? "-" : "", degrees, minutes, seconds);
+    r.taken = true;
+    r.text = shown;
+    r.dms = std::strtod(shown, nullptr);
+    if (rounded || north) {
+        std::string how = rounded ? "a bearing is kept to the whole second" : "";
+        if (north) how += std::string(how.empty() ? "" : ", and ") + "360d00'00\" is north";
+        std::string read_as = r.text;
+        if (negative) {
+            std::snprintf(shown, sizeof shown, "%d.%02d%02d", (degrees + 180) % 360, minutes, seconds);
+            read_as += std::string(", the reverse bearing ") + shown;
+        }
+        r.note = std::string(text) + " is read as " + read_as + ": " + how + ".";
+    }
+    return r;
 }
 
 // The first occurrence of c at index 1 or above; npos when none.

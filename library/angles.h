@@ -33,9 +33,27 @@ double angle_dms_to_deg(double dms);
 // minutes and seconds from 00 to 59 whose size is below 360 (45.7500 and
 // 45.3075 are not).
 bool angle_dms_valid(double dms);
-// A D.MMSS bearing as typed or stored: a negative one means the reverse
-// bearing, |value| + 180, with 360 taken off a result of 360 or more.
+// A D.MMSS bearing as typed or stored: a negative one (-0 too) means the
+// reverse bearing, |value| + 180, with 360 taken off a result of 360 or more.
 double angle_dms_from_signed(double dms);
+
+// How a D.MMSS bearing typed at a prompt or stored in a file is read, the same
+// way in both. The text is degrees, a point, two digits of minutes, two of
+// seconds and, beyond them, parts of a second ("45.30599" is 45d30'59.9");
+// digits left out are zeros ("45.3" is 45d30'00"). Minutes and seconds as
+// written must lie below 60. The bearing is kept to the whole second: parts of
+// a second are rounded half up (59.9" becomes the next minute), and a bearing
+// that then reads 360d00'00" is north, 0.0000. Degrees past that are refused.
+// A leading "-" is kept: it marks the reverse bearing.
+struct dms_reading {
+    bool number = false;  // the text has the form of a number (a sign, a digit or a point first)
+    bool taken = false;   // a bearing was read
+    double dms = 0;       // the bearing read, D.MMSS, negative for a reverse bearing
+    std::string text;     // dms with four decimals ("-0.0000" for the reverse of north)
+    std::string note;     // when taken as other than written: what it was read as, and why
+    std::string why;      // when refused: "<text> is no D.MMSS bearing: <reason>"
+};
+dms_reading angle_dms_read(std::string_view text);
 
 // The parsed-bearing state shared by bearing_text_parse and bearing_text_format;
 // commands change its values between the two calls.

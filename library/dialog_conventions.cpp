@@ -102,8 +102,14 @@ void apply_rule(ads_callback_packet* packet, dialog_tile& tile)
             break;
         }
         case tile_kind::layer_name:
-            // An invalid name has been alerted by the check.
-            if (fits(tile, value) && layer_name_valid(value, 0)) *tile.text = value;
+            // An invalid name has been alerted by the check; a name longer
+            // than the tile takes is said here.
+            if (!fits(tile, value))
+                say_refused(packet->dialog,
+                            "A layer name here has at most " + std::to_string(tile.max_length) +
+                                " characters; the one typed has " + std::to_string(std::strlen(value)) + ".");
+            else if (layer_name_valid(value, 0))
+                *tile.text = value;
             dialog_tile_show(packet->dialog, tile);
             break;
         case tile_kind::text:

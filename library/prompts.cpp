@@ -315,20 +315,18 @@ int prompt_angle_dms(const std::string& keywords, int count, const std::string& 
     if (acedGetString(0, shown.c_str(), buffer) != RTNORM) return 0;
     std::string answer = buffer[0] ? std::string(buffer) : default_text;
     if (typed) *typed = answer;
-    if (str_is_number(answer) == 4) {
-        const double value = std::strtod(answer.c_str(), nullptr);
-        if (!(value < 360.0)) {
+    // A number is read by the one bearing rule that traverse files follow too;
+    // what it refuses, and a number read as other than written, is said here,
+    // once, on a line of its own.
+    const dms_reading bearing = angle_dms_read(answer);
+    if (bearing.number || str_is_number(answer) == 4) {
+        if (!bearing.taken) {
+            acutPrintf("\n%s.", bearing.why.c_str());
             out = default_text;
             return 0;
         }
-        // A reverse bearing (negative) is refused the same way beyond -360,
-        // and either with minutes or seconds of 60 or more, with a message.
-        if (!angle_dms_valid(value)) {
-            acutPrintf("\n%s is no D.MMSS bearing: degrees below 360, minutes and seconds from 00 to 59.",
-                       answer.c_str());
-            return 0;
-        }
-        out = answer;
+        if (!bearing.note.empty()) acutPrintf("\n%s", bearing.note.c_str());
+        out = bearing.text;
         return 1;
     }
     char first = static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));

@@ -75,11 +75,14 @@ int prompt_point_or_typed(const std::string& prompt, const point3d_rec* base, st
                           point3d_rec& point);
 
 // A D.MMSS angle: keywords are one-letter texts joined by commas, count of them
-// used. 1 with the angle text, 2 with a keyword, 0 otherwise (360 or more gives 0
-// with the default text; a number with minutes or seconds of 60 or more, or a
-// negative one of -360 or less, gives 0 after a message saying why). typed,
-// when given, receives the answer as typed (the default's text for Enter), and
-// stays empty on a cancel, so that a caller can tell a bad answer from Esc.
+// used. 1 with the angle text, 2 with a keyword, 0 otherwise. A number is read
+// by angle_dms_read: one it refuses (minutes or seconds of 60 or more, degrees
+// past 360d00'00") gives 0 with the default text after a line saying why; one
+// it takes is given back as it reads it, four decimals with the sign kept
+// ("45.30599" as "45.3100", "360" as "0.0000"), after a line saying so when that
+// is other than written. typed, when given, receives the answer as typed (the
+// default's text for Enter), and stays empty on a cancel, so that a caller can
+// tell a bad answer from Esc.
 int prompt_angle_dms(const std::string& keywords, int count, const std::string& prompt, double default_angle,
                      std::string& out, std::string* typed = nullptr);
 

@@ -2,14 +2,16 @@
 """How much of a drawing file OPEN then SAVE gives back, measured on outside
 drawings and on drawings ezdxf writes in every version.
 
-    python3 tools/dxf_keep_report.py [--corpus DIR] [--cadhost PATH] [--all]
+    python3 tools/dxf_keep_report.py [--corpus DIR ...] [--cadhost PATH] [--all]
 
 Each file is copied to a scratch folder, opened and saved over itself by the
 host (build/bin/cadhost, one session per file), and compared with the file it
 came from by tests/dxf/dxf_groups.py, which leaves out only the bookkeeping
-the README lists. The outside drawings are those of ../shared/dxf-corpus
-beside the checkout; the ezdxf drawings are tests/dxf/dxf_kinds.py's, written
-in R12, R2000, R2004, R2007, R2010, R2013 and R2018.
+the README lists. The outside drawings are those of ../shared/dxf-corpus and
+../shared/dxf-corpus-2 beside the checkout (or the folders given with
+--corpus); a folder that is not there is said, and the report then fails
+rather than count no files. The ezdxf drawings are tests/dxf/dxf_kinds.py's,
+written in R12, R2000, R2004, R2007, R2010, R2013 and R2018.
 
 Printed: for each set, the files that open and the files that come back with
 no difference beyond bookkeeping; then every remaining difference with its
@@ -41,9 +43,10 @@ CAUSES = [
      "an LWPOLYLINE vertex has no z of its own (its elevation is group 38): a 30 the file gave a vertex is not "
      "written"),
     (r"ENTITIES|BLOCKS '.*' (?!BLOCK:|ENDBLK:)\w+ .*: group 3[0-9] '[-0.]*' added",
-     "the host writes points in 3D: a z of 0 is added to a point the file gave in 2D"),
+     "a z of 0 is added to a point the file gave in 2D, of an entity the host keeps as the file has it or of "
+     "a kind whose points it writes in 3D"),
     (r"BLOCKS .* (BLOCK|ENDBLK): group 3[0-9] '[-0.]*' added",
-     "the host writes points in 3D: a z of 0 is added to a block's base point given in 2D"),
+     "a z of 0 is added to a layout block's base point given in 2D"),
     (r"ENTITIES .*: group (8|10|20) '(0|0\.0)' added",
      "groups an entity needs (layer, first point) that the file left out, added with their defaults"),
     (r"TABLES (LTYPE|STYLE|LAYER) .*: group \d+ '.*' added",
@@ -52,9 +55,9 @@ CAUSES = [
     (r"^\w+: a section added", "a section the format needs that the file lacked, added"),
     (r"BLOCKS '\*(MODEL|PAPER)_SPACE': a block added",
      "the layout blocks the format needs, added to a file that lacked them"),
-    (r"TABLES (VPORT|LTYPE|DIMSTYLE|LAYER) .*added \(not in the source file\)",
-     "records the format or the file's entities need (the active viewport, a line type, a dimension style, a layer "
-     "an entity names), added where the file lacked them"),
+    (r"TABLES (VPORT|LTYPE|DIMSTYLE|LAYER|STYLE|APPID) .*added \(not in the source file\)",
+     "records the format or the file's entities need (the active viewport, a line type, a dimension style, a text "
+     "style, a layer an entity names), added where the file lacked them"),
     (r"TABLES VPORT '\*ACTIVE'", "the viewport of a file before AC1015 is left out (SAVE says so); the host's own is "
      "written"),
     (r"TABLES BLOCK_RECORD '\*(MODEL|PAPER)_SPACE'.*group 2 ",
@@ -140,28 +143,43 @@ def measure(title, files, cadhost, scratch, show_all):
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--corpus", default=os.path.join(ROOT, "..", "shared", "dxf-corpus"))
+    parser.add_argument("--corpus", action="append",
+                        help="a folder of outside drawings (given again for more); by default "
+                             "../shared/dxf-corpus and ../shared/dxf-corpus-2")
     parser.add_argument("--cadhost", default=os.path.join(ROOT, "build", "bin", "cadhost"))
     parser.add_argument("--all", action="store_true", help="print every difference, not one of each cause a file")
     args = parser.parse_args(argv[1:])
+    corpora = args.corpus or [os.path.join(ROOT, "..", "shared", name) for name in ("dxf-corpus", "dxf-corpus-2")]
+    missing = [folder for folder in corpora if not os.path.isdir(folder)]
+    if missing:
+        for folder in missing:
+            print("the corpus of outside drawings %s is missing: this report needs the shared folder beside the "
+                  "checkout (../shared), or --corpus DIR" % os.path.normpath(folder))
+        return 2
     if not os.access(args.cadhost, os.X_OK):
         print("no host program at %s: build it first (cmake --build build --target cadhost_cli)" % args.cadhost)
         return 2
     scratch = tempfile.mkdtemp(prefix="dxf_keep_")
     try:
-        corpus = []
-        for folder, _, names in sorted(os.walk(args.corpus)):
-            for name in sorted(names):
-                if name.lower().endswith(".dxf"):
-                    path = os.path.join(folder, name)
-                    corpus.append((os.path.relpath(path, args.corpus), path))
+        sets = []
+        for corpus in corpora:
+            files = []
+            for folder, _, names in sorted(os.walk(corpus)):
+                for name in sorted(names):
+                    if name.lower().endswith(".dxf"):
+                        path = os.path.join(folder, name)
+                        files.append((os.path.relpath(path, corpus), path))
+            if not files:
+                print("the corpus of outside drawings %s holds no drawing" % os.path.normpath(corpus))
+                return 2
+            sets.append(("Outside drawings (%s)" % os.path.normpath(corpus), files))
         written = dxf_kinds.write_all(os.path.join(scratch, "ezdxf"), dxf_kinds.VERSIONS)
-        drawn = [(os.path.basename(path), path) for path in written]
+        sets.append(("Drawings ezdxf writes, %s" % " ".join(dxf_kinds.VERSIONS),
+                     [(os.path.basename(path), path) for path in written]))
         totals = {}
-        for title, files in (("Outside drawings (%s)" % os.path.normpath(args.corpus), corpus),
-                             ("Drawings ezdxf writes, %s" % " ".join(dxf_kinds.VERSIONS), drawn)):
-            for cause, (count, labels) in measure(title, files, args.cadhost, os.path.join(scratch, title[:7]),
-                                                  args.all).items():
+        for number, (title, files) in enumerate(sets):
+            for cause, (count, labels) in measure(title, files, args.cadhost,
+                                                  os.path.join(scratch, "set%d" % number), args.all).items():
                 total = totals.setdefault(cause, [0, set()])
                 total[0] += count
                 total[1] |= labels

@@ -403,12 +403,14 @@ int b_inputbgd()
                 ? "<R>ad <U>ser Factor <M>eter <L>ink <F>eet e<X>it -dd.mmss Rev Bering\nTRAV:"
                 : "<T>ad <S>etting <U>ser Factor <M>eter <L>ink <F>eet e<X>it Type -dd.mmss Rev Bering\nRAD:";
         const std::string keywords = trav ? "R,I,U,M,L,F,D,X" : "T,S,I,U,M,L,F,D,X";
-        std::string answer;
-        const int rc = prompt_angle_dms(keywords, trav ? 8 : 9, prompt, s.bearing, answer);
+        std::string answer, typed;
+        const int rc = prompt_angle_dms(keywords, trav ? 8 : 9, prompt, s.bearing, answer, &typed);
         if (rc == 2) {
             if (!bearing_keyword(first_upper(answer))) return 1;
             continue;
         }
+        // A number the bearing prompt refused has been said with its reason.
+        if (rc != 1 && !typed.empty() && angle_dms_read(typed).number) continue;
         double bearing = 0;
         if (rc != 1 || !bearing_from_answer(answer, bearing)) {
             acedAlert("Invalid input");

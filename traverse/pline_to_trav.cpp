@@ -56,9 +56,10 @@ void pick_file(pline_trav_cfg_rec& cfg)
         cfg.file_name = path;
 }
 
-// The LWPOLYLINE's vertices at its elevation, with a closed one's closing
-// vertex once (none when its last vertex is already at its first).
-bool read_lwpolyline(const ads_name entity, std::vector<point3d_rec>& vertices)
+// The LWPOLYLINE's vertices at its elevation, and the bulge of the side from
+// each vertex to the next (0 for a straight side). Returns whether it is
+// closed.
+bool read_lwpolyline(const ads_name entity, std::vector<point3d_rec>& vertices, std::vector<double>& bulges)
 {
     resbuf* list = acdbEntGet(entity);
     if (!list) return false;
@@ -69,13 +70,18 @@ bool read_lwpolyline(const ads_name entity, std::vector<point3d_rec>& vertices)
         if (node->restype == 90) count = node->resval.rlong;
         if (node->restype == 70) flags = node->resval.rint;
         if (node->restype == 38) elevation = node->resval.rreal;
-        if (node->restype == 10)
+        if (node->restype == 10) {
             vertices.push_back(point3d_rec{node->resval.rpoint[0], node->resval.rpoint[1], elevation});
+            bulges.push_back(0.0);
+        }
+        if (node->restype == 42 && !bulges.empty()) bulges.back() = node->resval.rreal;
     }
     acutRelRb(list);
     for (point3d_rec& v : vertices) v.z = elevation;
-    if (count >= 0 && static_cast<size_t>(count) < vertices.size())
+    if (count >= 0 && static_cast<size_t>(count) < vertices.size()) {
         vertices.resize(static_cast<size_t>(count));
+        bulges.resize(static_cast<size_t>(count));
+    }
     return (flags & 1) != 0;
 }
 
@@ -212,12 +218,18 @@ int b_ltrav()
     }
 
     std::vector<point3d_rec> vertices;
-    const bool closed = read_lwpolyline(entity, vertices);
+    std::vector<double> bulges;
+    const bool closed = read_lwpolyline(entity, vertices, bulges);
     if (vertices.empty()) return 0;
     // The closing leg, once: a closed polyline whose last vertex is not
     // already back on its first gets it.
     if (closed && vertices.size() > 2 && !same_place(vertices.back(), vertices.front()))
         vertices.push_back(vertices.front());
+    // A traverse leg is straight: an arc side becomes the chord between its
+    // ends, which is said once the file is written.
+    int chords = 0;
+    for (size_t k = 0; k + 1 < vertices.size() && k < bulges.size(); ++k)
+        if (bulges[k] != 0.0) ++chords;
     const bool returns_to_start = vertices.size() > 2 && same_place(vertices.back(), vertices.front());
     const leg_numbers numbers = number_vertices(vertices.size(), returns_to_start, first, next);
     if (!numbers.fit) {
@@ -242,5 +254,8 @@ int b_ltrav()
     };
     const bool written = cfg.append ? trav_append_to_file(cfg.file_name, legs)
                                     : trav_write_new_file(cfg.file_name, "KOLVA3\n" + legs(true));
+    if (written && chords > 0)
+        acutPrintf("\n%d arc(s) of the polyline written as chord(s): a straight leg between the arc's ends.",
+                   chords);
     return written ? 1 : 0;
 }

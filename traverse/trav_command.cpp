@@ -119,6 +119,13 @@ void compute(trav_lists& lists)
     trav_solve(lists.observations, lists.radiations, lists.stations, lists.routes);
 }
 
+// The computation after an entry, without its closure lines: what the session
+// shows of the entry is what a reopen of its file computes.
+void compute_quietly(trav_lists& lists)
+{
+    trav_solve(lists.observations, lists.radiations, lists.stations, lists.routes, true);
+}
+
 bool write_whole_file(const trav_lists& lists)
 {
     return write_trav_file(lists.observations, lists.radiations, lists.stations);
@@ -126,13 +133,15 @@ bool write_whole_file(const trav_lists& lists)
 
 // ---- leg entry ----------------------------------------------------------------------------
 
-// The distance in the current unit; false when the user chose exit.
+// The distance in the current unit; false when the user chose exit. A leg
+// has a length: 0 or less is refused and asked again.
 bool ask_distance(double& distance)
 {
     for (;;) {
         const std::string spec = "0,X M L F,e<X>it <M>eter <L>ink <F>eet (" + work.unit_name + ")";
         std::string out;
-        const int rc = prompt_real_spec(spec, work.last_distance, 3, out);
+        const int rc =
+            prompt_size_spec(spec, work.last_distance, 3, out, "The distance must be more than 0.");
         if (rc == 1) {
             distance = std::strtod(out.c_str(), nullptr);
             return true;
@@ -166,6 +175,43 @@ void append_when_from_file(const trav_obs_rec& obs, const trav_lists& lists)
     if (!trav_append_obs(obs, &lists)) keep_after_failed_append();
 }
 
+// Why a leg (or radiation) from `from` to station number cannot be taken,
+// or "" when it can. A station cannot be its own next station; and a leg back
+// to a station its route already holds (other than the route's first, which
+// closes a loop) would never be computed: the route lists each station once,
+// and is closed on such a station with <P>rop <C>lose instead.
+std::string leg_end_refused(const trav_lists& lists, bool trav_mode, int from, int number)
+{
+    const char* what = trav_mode ? "leg" : "radiation";
+    if (number == from)
+        return trav_format("A %s cannot end at its own station %d: give another number.", what, from);
+    if (!trav_mode || lists.routes.empty()) return "";
+    const std::vector<int>& route = lists.routes.back().stations;
+    if (route.size() > 1 && std::find(route.begin() + 1, route.end(), number) != route.end())
+        return trav_format(
+            "Station %d is already on this route: a leg back to it is not computed; close the route on "
+            "it with <P>rop <C>lose, or give another number.",
+            number);
+    return "";
+}
+
+// The station number of a new leg or radiation from `from`, asked until one
+// that can be taken is given.
+int ask_leg_end(const trav_lists& lists, bool trav_mode, int from)
+{
+    trav_settings_rec& settings = trav_settings();
+    for (;;) {
+        const int number =
+            trav_mode
+                ? ask_station("0,M,Enter Trav STN", next_station(settings.largest_trav_number))
+                : ask_station("0,M,Enter Rad STN", next_station(std::max(settings.largest_rad_number,
+                                                                         settings.largest_trav_number)));
+        const std::string why = leg_end_refused(lists, trav_mode, from, number);
+        if (why.empty()) return number;
+        acutPrintf("\n%s", why.c_str());
+    }
+}
+
 menu_step enter_leg(trav_lists& lists, double typed_bearing)
 {
     trav_settings_rec& settings = trav_settings();
@@ -176,15 +222,12 @@ menu_step enter_leg(trav_lists& lists, double typed_bearing)
     work.last_distance = distance;
 
     const bool trav_mode = settings.mode == trav_mode_trav;
-    int number = 0;
+    const int from = trav_mode ? settings.current_trav_station : settings.current_rad_station;
+    const int number = ask_leg_end(lists, trav_mode, from);
     if (trav_mode) {
-        number = ask_station("0,M,Enter Trav STN", next_station(settings.largest_trav_number));
         settings.largest_station_number = number;
         settings.largest_trav_number = std::max(settings.largest_trav_number, number);
     } else {
-        number =
-            ask_station("0,M,Enter Rad STN",
-                        next_station(std::max(settings.largest_rad_number, settings.largest_trav_number)));
         settings.largest_rad_number = number;
     }
 
@@ -202,36 +245,31 @@ menu_step enter_leg(trav_lists& lists, double typed_bearing)
     std::string code;
     if (settings.code_prompt) prompt_string_spec("0,Code,nil", "", code);
 
+    // The entry joins the lists as a file record would, and the whole
+    // traverse is computed again: the leg is drawn where the computation of
+    // a reopened file puts it (after a route was closed, from the closing
+    // station's place; on a spur, from its own from-station), never from a
+    // running point that only this session has.
     if (trav_mode) {
-        const int from = settings.current_trav_station;
         if (lists.routes.empty()) lists.routes.emplace_back();
         trav_add_obs(lists.observations, trav_obs_leg, from, number, bearing, distance, level, work.unit_name,
                      code);
         trav_link_nodes(from, number, lists.routes.size() - 1, lists.routes);
-        trav_obs_rec& obs = lists.observations.back();
-        const point3d_rec to =
-            trav_route_add_leg(lists.routes.back(), obs, work.current_point, settings.rounding_decimals);
-        trav_add_station(number, to, trav_cal, lists.stations, false, code);
-        draw_vector(work.current_point, to, settings.trav_colour);
-        label_station(number, to);
-        settings.current_trav_station = number;
-        work.current_point = to;
-        append_when_from_file(obs, lists);
+        trav_add_station(number, point3d_rec{}, trav_nil, lists.stations, false, code);
     } else {
-        const int from = settings.current_rad_station;
         trav_add_obs(lists.radiations, trav_obs_radiation, from, number, bearing, distance, level,
                      work.unit_name, "");
-        trav_obs_rec& obs = lists.radiations.back();
-        point3d_rec to;
-        trav_obs_latdep(lists.radiations.size() - 1, work.current_point, lists.radiations, to,
-                        settings.rounding_decimals);
-        obs.from_point = work.current_point;
-        obs.to_point = to;
-        trav_add_station(number, to, trav_cal, lists.stations, false);
-        draw_vector(work.current_point, to, settings.rad_colour);
-        label_station(number, to);
-        append_when_from_file(obs, lists);
+        trav_add_station(number, point3d_rec{}, trav_nil, lists.stations, false);
     }
+    compute_quietly(lists);
+    const trav_obs_rec& obs = trav_mode ? lists.observations.back() : lists.radiations.back();
+    draw_vector(obs.from_point, obs.to_point, trav_mode ? settings.trav_colour : settings.rad_colour);
+    label_station(number, obs.to_point);
+    if (trav_mode) {
+        settings.current_trav_station = number;
+        work.current_point = point3d_rec{obs.to_point.x, obs.to_point.y, 0};
+    }
+    append_when_from_file(obs, lists);
     return menu_step::carry_on;
 }
 
@@ -271,6 +309,14 @@ void close_route(trav_lists& lists)
         if (index >= 0) {
             lists.stations[index].point = known;
             lists.stations[index].status = trav_fixed;
+            // The file keeps the station fixed as well (a closing record
+            // alone gives a reopen only the route's known point), so that
+            // legs from it are drawn from the same place after a reopen.
+            if (trav_settings().opened_from_file && !trav_append_point(lists.stations[index], &lists)) {
+                keep_after_failed_append();
+                lists.routes.emplace_back();
+                return;
+            }
         }
     }
     append_when_from_file(lists.observations.back(), lists);
@@ -429,6 +475,20 @@ void exit_traverse(trav_lists& lists)
     }
 }
 
+// An answer of the menu's bearing prompt that gave neither a bearing nor a
+// keyword. A cancel (nothing typed) asks again without a word; a number has
+// been refused by the prompt with its reason; anything else is said here,
+// once, with the keywords the prompt takes.
+void say_invalid_menu_answer(const std::string& typed, const std::string& keywords)
+{
+    if (typed.empty() || angle_dms_read(typed).number) return;
+    std::string letters = keywords;
+    std::replace(letters.begin(), letters.end(), ',', ' ');
+    acedAlert(("Invalid Input\n\"" + typed + "\" is neither a bearing (dd.mmss) nor one of the keywords " +
+               letters + ".")
+                  .c_str());
+}
+
 menu_step menu_keyword(trav_lists& lists, const std::string& key)
 {
     trav_settings_rec& settings = trav_settings();
@@ -561,15 +621,15 @@ int trav_menu(trav_lists& lists)
         else
             prompt += "\nRAD " + std::to_string(settings.current_rad_station) + "> ";
         const std::string keywords = from_file ? "K,T,D,P,R,E,S,X" : "K,T,D,P,R,E,N,S,X";
-        std::string out;
-        const int rc = prompt_angle_dms(keywords, from_file ? 8 : 9, prompt, work.last_bearing, out);
+        std::string out, typed;
+        const int rc = prompt_angle_dms(keywords, from_file ? 8 : 9, prompt, work.last_bearing, out, &typed);
         menu_step step = menu_step::carry_on;
         if (rc == 1)
             step = enter_leg(lists, std::strtod(out.c_str(), nullptr));
         else if (rc == 2)
             step = menu_keyword(lists, out);
         else
-            acedAlert("Invalid Input");
+            say_invalid_menu_answer(typed, keywords);
         if (step == menu_step::end) return 0;
     }
 }
@@ -679,7 +739,15 @@ int b_trav()
     point3d_rec picked;
     for (;;) {
         if (prompt_point_or_text("\n<O>pen e<X>it <Pick Point>", "", nullptr, text, picked) == 1) break;
+        const std::string typed = text;
         std::transform(text.begin(), text.end(), text.begin(), ::toupper);
+        if (text != "X" && text != "O") {
+            // The prompt's answers are its letters: a word ("open", "exit")
+            // is none of them, and is asked again with the reason.
+            acutPrintf("\n\"%s\" is no answer here: O to open a traverse file, X to exit, or a point.",
+                       typed.c_str());
+            continue;
+        }
         if (text == "X") {
             trav_erase_drawn();
             return 0;

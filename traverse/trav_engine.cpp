@@ -139,7 +139,7 @@ void solve_route(trav_route_rec& route, trav_obs_list& observations, trav_statio
         if (s < 0) {
             if (settle_known_point(route, -s, stations, station_index, options.adjust))
                 adjust_route(route, observations, stations, station_index, obs_index);
-            print_route_closure(route);
+            if (options.print_closures) print_route_closure(route);
         }
         const trav_route_leg_rec& leg = legs[k];
         if (leg.obs < 0) continue;
@@ -275,16 +275,18 @@ std::vector<trav_route_leg_rec> trav_route_legs(const trav_route_rec& route,
     const size_t n = route.stations.size();
     const route_entries entries(route);
     std::vector<trav_route_leg_rec> legs(n);
-    size_t end = 0;  // the entry where the main line ends; 0 while no leg was found
     for (size_t k = 1; k < n; ++k) {
         trav_route_leg_rec& leg = legs[k];
         leg.obs = route_leg_from(route, k, observations, obs_index, entries, leg.from_entry);
-        if (leg.obs < 0) continue;
-        leg.from_station = route.stations[leg.from_entry];
-        end = k;
+        if (leg.obs >= 0) leg.from_station = route.stations[leg.from_entry];
     }
-    // A route that closes on a station its legs reach ends there (the last
-    // such entry: a loop back to its start reaches the first station again).
+    // The entry where the main line ends (0 while it has no leg): the end of
+    // the chain entered from the first station ...
+    size_t end = 0;
+    while (end + 1 < n && legs[end + 1].obs >= 0 && legs[end + 1].from_entry == end) ++end;
+    // ... unless the route closes on a station its legs reach: then it ends
+    // there (the last such entry: a loop back to its start reaches the first
+    // station again).
     if (n > 0 && route.stations.back() < 0) {
         const int closing = -route.stations.back();
         for (size_t k = n; k-- > 1;)
@@ -300,11 +302,11 @@ std::vector<trav_route_leg_rec> trav_route_legs(const trav_route_rec& route,
 }
 
 void trav_solve(trav_obs_list& observations, trav_obs_list& radiations, trav_station_list& stations,
-                trav_route_list& routes)
+                trav_route_list& routes, bool quiet)
 {
     const trav_settings_rec& settings = trav_settings();
     trav_solve(observations, radiations, stations, routes,
-               trav_solve_options{settings.rounding_decimals, settings.adjust});
+               trav_solve_options{settings.rounding_decimals, settings.adjust, !quiet});
 }
 
 void trav_solve(trav_obs_list& observations, trav_obs_list& radiations, trav_station_list& stations,

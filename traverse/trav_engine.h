@@ -11,6 +11,7 @@
 struct trav_solve_options {
     int decimals = 0;  // rounding decimals; 0 = no rounding
     bool adjust = false;
+    bool print_closures = true;  // the closure line of each closing route
 };
 
 // The to point of observation i stepped from a point (traverse rounding).
@@ -29,9 +30,10 @@ point3d_rec trav_route_add_leg(trav_route_rec& route, trav_obs_rec& obs, const p
                                int decimals);
 
 // Computes every station, prints the closure line of each closing route and,
-// with the adjust flag, adjusts those routes. Uses the traverse settings.
+// with the adjust flag, adjusts those routes. Uses the traverse settings;
+// quiet leaves the closure lines out.
 void trav_solve(trav_obs_list& observations, trav_obs_list& radiations, trav_station_list& stations,
-                trav_route_list& routes);
+                trav_route_list& routes, bool quiet = false);
 void trav_solve(trav_obs_list& observations, trav_obs_list& radiations, trav_station_list& stations,
                 trav_route_list& routes, const trav_solve_options& options);
 
@@ -64,12 +66,17 @@ int trav_route_leg(const trav_route_rec& route, size_t k, const trav_obs_list& o
 
 // The leg of one route entry. A route is entered as a chain, but a leg may go
 // out from an earlier station (a spur, or the route taken up again there
-// after one): the main line is the chain of legs from the route's first
-// station to its end (the closing station when a leg of the route reaches
-// it, else the last leg entered), and every other leg is a side leg. Side
-// legs are computed from their own from-station like the rest, but they do
-// not enter the route's length, sums, closure, adjustment or area, and are
-// drawn as lines of their own.
+// after one). The main line is the chain of legs from the route's first
+// station to its end, and every other leg is a side leg. A route that closes
+// on a station one of its legs reaches ends there (the path to it is the
+// main line, whatever was entered first). Any other route, an open one,
+// ends where the chain entered from its first station ends: each leg of that
+// chain goes on from the station the leg before it reached, so a leg from an
+// earlier station starts a spur, with the legs that go on from it (1-2-3-4
+// and then 2-5-6: the main line is 1-2-3-4, and 2-5-6 is a spur). Side legs
+// are computed from their own from-station like the rest, but they do not
+// enter the route's length, sums, closure, adjustment or area, and are drawn
+// as lines of their own.
 struct trav_route_leg_rec {
     int obs = -1;           // observation index; -1: no leg (first entry, closing entries)
     int from_station = 0;   // the station the leg starts from

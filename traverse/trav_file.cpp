@@ -298,8 +298,10 @@ field_names names_of(int type)
 // them may be left out in either version (it is then empty), and a radiation
 // never keeps one. Every number is taken whole or the record is not used. The
 // bearing of a leg or radiation must be a D.MMSS bearing; a negative one is the
-// reverse bearing, as at the prompt.
-std::string take_fields(const std::vector<std::string>& f, int type, bool version4, record_fields& r)
+// reverse bearing, as at the prompt. note gets what a bearing taken as other
+// than written was read as.
+std::string take_fields(const std::vector<std::string>& f, int type, bool version4, record_fields& r,
+                        std::string& note)
 {
     if (f.size() < 7) return "too few fields";
     const field_names name = names_of(type);
@@ -316,10 +318,12 @@ std::string take_fields(const std::vector<std::string>& f, int type, bool versio
         !take_real(f, 5, name.f5, r.f5, why))
         return why;
     if (type == trav_obs_leg || type == trav_obs_radiation) {
-        if (!angle_dms_valid(r.f3))
-            return "bearing " + str_trim(f[3]) +
-                   " is no D.MMSS bearing (degrees below 360, minutes and seconds from 00 to 59)";
-        r.f3 = angle_dms_from_signed(r.f3);
+        // The bearing is read by the rule of the bearing prompt, from the
+        // field's text, so that a file and a prompt take the same bearings.
+        const dms_reading bearing = angle_dms_read(f[3]);
+        if (!bearing.taken) return "bearing " + bearing.why;
+        if (!bearing.note.empty()) note = "bearing " + bearing.note;
+        r.f3 = angle_dms_from_signed(bearing.dms);
         // A leg has two ends: one from a station to itself has no place.
         if (r.f1 == r.f2)
             return trav_format("a %s from station %d to itself", type == trav_obs_leg ? "leg" : "radiation",
@@ -482,11 +486,13 @@ void read_records(const std::vector<std::string>& lines, bool version4, read_sta
             continue;
         }
         record_fields record;
-        if (const std::string why = take_fields(fields, type, version4, record); !why.empty()) {
+        std::string note;
+        if (const std::string why = take_fields(fields, type, version4, record, note); !why.empty()) {
             report_skipped(i + 1, why);
             not_taken.push_back(line);
             continue;
         }
+        if (!note.empty()) acutPrintf("\nTrav file line %d: %s", static_cast<int>(i + 1), note.c_str());
         read_record(state, record);
     }
 }

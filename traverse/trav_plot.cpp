@@ -328,10 +328,11 @@ int trav_plot_dlg(const trav_route_list& routes)
          tile_button("p_Table", status_pick_table), tile_button("yes", DLGOK),
          tile_button("cancel", DLGCANCEL)}};
     // The traverse-line layer: shorter than 60 characters; with automatic
-    // layer names the station and label layers follow it.
+    // layer names the station and label layers follow a name that is taken,
+    // and only one: a refused name (said by the tile's rule) changes nothing.
     def.tiles.push_back(tile_layer("t_LayerTravLine", v.layer_trav_line, 59) +
                         [&](ads_callback_packet* packet) {
-                            if (!v.auto_layer) return;
+                            if (!v.auto_layer || v.layer_trav_line != packet->value) return;
                             v.layer_stn = v.layer_trav_line + "-stn";
                             v.layer_bgd = v.layer_trav_line + "-bgd";
                             ads_set_tile(packet->dialog, "t_LayerStn", v.layer_stn.c_str());

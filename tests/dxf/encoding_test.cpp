@@ -303,7 +303,9 @@ TEST_F(Encoding, EscapesAndCharactersAreOneGlyphEach)
         EXPECT_EQ(host::displayed_text(c.text), c.shown) << c.text;
     }
     EXPECT_EQ(host::text_from_file("45\xB0", &host::default_code_page()), "45°");
-    EXPECT_EQ(host::text_from_file("45°", &host::default_code_page()), "45°") << "UTF-8 in a code-page file";
+    // Bytes that form UTF-8 are read in the code page all the same (a file whose
+    // texts are all UTF-8 is told by the reader: keep_as_read_test.cpp).
+    EXPECT_EQ(host::text_from_file("45°", &host::default_code_page()), "45Â°");
     EXPECT_EQ(host::text_for_file("π€", &host::default_code_page()), "\\U+03C0\x80");
     EXPECT_EQ(host::text_for_file("π€", nullptr), "π€");
 }

@@ -72,25 +72,30 @@ TEST_F(InputBgd, TraverseLegsInMetresLinksAndFeet)
     EXPECT_NE(shown.find("Jarak(LINK) :"), std::string::npos);
     EXPECT_NE(shown.find("Jarak(FEET) :"), std::string::npos);
     EXPECT_NE(shown.find("TRAV:dd.mmss<225.0000>:"), std::string::npos);
-    // Both 361.3000 and -361.0000 are refused and draw nothing.
-    size_t alerts = 0;
-    for (size_t at = shown.find("Invalid input"); at != std::string::npos;
-         at = shown.find("Invalid input", at + 1))
-        ++alerts;
-    EXPECT_EQ(alerts, 2u);
+    // Both 361.3000 and -361.0000 are refused, each once with its reason, and
+    // draw nothing.
+    for (const char* refused : {"\n361.3000 is no D.MMSS bearing: its degrees are not below 360",
+                                "\n-361.0000 is no D.MMSS bearing: its degrees are not below 360"}) {
+        size_t said = 0;
+        for (size_t at = shown.find(refused); at != std::string::npos; at = shown.find(refused, at + 1))
+            ++said;
+        EXPECT_EQ(said, 1u) << refused << shown;
+    }
+    EXPECT_EQ(shown.find("Invalid input"), std::string::npos);
 }
 
-// Minutes or seconds of 60 or more are no D.MMSS bearing: refused with a
-// message, and nothing is drawn for them.
+// Minutes or seconds of 60 or more are no D.MMSS bearing: refused with their
+// reason, once, and nothing is drawn for them.
 TEST_F(InputBgd, BearingsWithMinutesOrSecondsOfSixtyAreRefused)
 {
     const std::string shown = run("(b_inputbgd)\n0,0\n45.7500\n-10.0060\n90\n10\nX\n");
-    EXPECT_NE(
-        shown.find("\n45.7500 is no D.MMSS bearing: degrees below 360, minutes and seconds from 00 to 59."),
-        std::string::npos)
+    EXPECT_NE(shown.find("\n45.7500 is no D.MMSS bearing: its minutes (75) are not below 60."),
+              std::string::npos)
         << shown;
-    EXPECT_NE(shown.find("\n-10.0060 is no D.MMSS bearing"), std::string::npos);
-    EXPECT_EQ(session().transcript().alerts, std::vector<std::string>(2, "Invalid input"));
+    EXPECT_NE(shown.find("\n-10.0060 is no D.MMSS bearing: its seconds (60) are not below 60."),
+              std::string::npos);
+    // Said once, by the prompt: no alert besides.
+    EXPECT_TRUE(session().transcript().alerts.empty());
     const auto lines = entities_of(drawing(), "LINE");
     ASSERT_EQ(lines.size(), 1u);
     expect_point(lines[0]->point(11), 10, 0);

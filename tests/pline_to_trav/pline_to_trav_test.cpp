@@ -15,6 +15,7 @@
 #include "ads.h"
 #include "drawing_queries.h"
 #include "host_fixture.h"
+#include "outside_readers.h"
 #include "test_entities.h"
 
 namespace {
@@ -202,6 +203,52 @@ TEST_F(PlineToTrav, AClosedPolylineGetsItsClosingLegOnce)
               "P,1,1,500.000000,0.000000,0.000,METER\n"
               "T,1,2,0.0000,50.000,0.000,METER\n"
               "T,2,3,90.0000,40.000,0.000,METER\n");
+}
+
+// A traverse leg is straight: each arc side of the polyline (a bulge, the
+// closing side of a closed one too) becomes the chord between its ends, and
+// the command says how many did. The count and the chords are those ezdxf
+// reads from the drawing saved as DXF.
+TEST_F(PlineToTrav, ArcsWrittenAsChordsAreCounted)
+{
+    ads_point v[4] = {{0, 0, 0}, {0, 50, 0}, {40, 50, 0}, {40, 0, 0}};
+    resbuf* arcs = acutBuildList(RTDXF0, "LWPOLYLINE", 8, "SURVEY", 90, 4, 70, 1, 10, v[0], 42, 0.5, 10, v[1],
+                                 10, v[2], 42, -0.25, 10, v[3], 42, 1.0, 0);
+    ASSERT_EQ(acdbEntMake(arcs), RTNORM);
+    acutRelRb(arcs);
+    const std::string shown = convert("set t_file " + path("arcs.trv") + "\n", {0, 0});
+    const std::string dxf = path("arcs.dxf");
+    run("SAVEAS " + dxf + "\n");
+    std::string counted;
+    ASSERT_EQ(outside::run_ezdxf_script(R"(import math, sys, ezdxf
+line = ezdxf.readfile(sys.argv[1]).modelspace().query("LWPOLYLINE")[0]
+points = line.get_points("xyb")
+sides = len(points) if line.closed else len(points) - 1
+print(sum(1 for k in range(sides) if points[k][2] != 0))
+for k in range(sides):
+    a, b = points[k], points[(k + 1) % len(points)]
+    print("%.3f" % math.hypot(b[0] - a[0], b[1] - a[1]))
+)",
+                                        {dxf}, counted),
+              0)
+        << counted;
+    std::istringstream lines(counted);
+    std::string arcs_read;
+    std::getline(lines, arcs_read);
+    EXPECT_EQ(arcs_read, "3");
+    EXPECT_NE(shown.find("\n" + arcs_read +
+                         " arc(s) of the polyline written as chord(s): a straight leg between "
+                         "the arc's ends."),
+              std::string::npos)
+        << shown;
+    const std::string text = read_text(path("arcs.trv"));
+    for (std::string chord; std::getline(lines, chord);)
+        EXPECT_NE(text.find("," + chord + ",0.000,METER\n"), std::string::npos) << chord << "\n" << text;
+
+    // Straight sides only: nothing is said.
+    make_lwpolyline({{500, 0}, {500, 50}, {540, 50}}, 0);
+    const std::string straight = convert("set t_file " + path("straight.trv") + "\n", {500, 0});
+    EXPECT_EQ(straight.find("chord"), std::string::npos) << straight;
 }
 
 TEST_F(PlineToTrav, WhatCannotBeConvertedIsSaidAndNothingWritten)

@@ -1,5 +1,5 @@
 // D.MMSS bearings as the traverse command takes them, typed and in files:
-// minutes or seconds of 60 or more are refused with a message, and a negative
+// minutes or seconds of 60 or more are refused with their reason, and a negative
 // bearing is the reverse bearing in a file as at the prompt.
 #include <gtest/gtest.h>
 
@@ -16,13 +16,13 @@ TEST_F(TravBearings, MinutesOrSecondsOfSixtyOrMoreAreRefusedAtThePrompt)
     const std::string file = path("typed.trv");
     const std::string shown =
         start_new("45.7500\n45.3075\n-45.6000\n-400\n45.3000\n10\n\nN\n" + file + "\nX\n");
-    for (const char* refused : {"45.7500", "45.3075", "-45.6000"})
-        EXPECT_NE(shown.find(std::string("\n") + refused +
-                             " is no D.MMSS bearing: degrees below 360, minutes and seconds from 00 to 59."),
-                  std::string::npos)
-            << refused;
+    for (const char* refused : {"45.7500 is no D.MMSS bearing: its minutes (75) are not below 60.",
+                                "45.3075 is no D.MMSS bearing: its seconds (75) are not below 60.",
+                                "-45.6000 is no D.MMSS bearing: its minutes (60) are not below 60."})
+        EXPECT_NE(shown.find(std::string("\n") + refused), std::string::npos) << refused;
     EXPECT_NE(shown.find("\n-400 is no D.MMSS bearing"), std::string::npos);
-    EXPECT_EQ(session().transcript().alerts, std::vector<std::string>(4, "Invalid Input"));
+    // Each is said once, by the prompt: no alert besides.
+    EXPECT_TRUE(session().transcript().alerts.empty());
     // Only the good bearing made a leg.
     EXPECT_EQ(read_text(file),
               "KOLVA4\n"
@@ -44,8 +44,9 @@ TEST_F(TravBearings, AFilesNegativeBearingIsItsReverseAndABadOneIsRefused)
                "R,2,9,10.3060,5.000,0.000,METER,\n");
     const std::string listed = open_and_list(path("file.trv"));
     EXPECT_NE(
-        listed.find("\nTrav file line 5 skipped: bearing 45.7500 is no D.MMSS bearing (degrees below 360, "
-                    "minutes and seconds from 00 to 59)."),
+        listed.find(
+            "\nTrav file line 5 skipped: bearing 45.7500 is no D.MMSS bearing: its minutes (75) are not "
+            "below 60."),
         std::string::npos)
         << listed;
     EXPECT_NE(listed.find("\nTrav file line 6 skipped: bearing 10.3060 is no D.MMSS bearing"),

@@ -171,6 +171,35 @@ TEST_F(TravPlot, AutomaticLayerNamesAndScaledStationTexts)
     EXPECT_TRUE(texts("LotBgd").empty());
 }
 
+// A traverse-line layer name that is refused changes no other tile: the
+// station and label layers typed stay, and the plot is drawn on them. Each
+// refusal is said: a name with a bad character by the layer check, one of 60
+// characters (the tile takes 59) by the tile.
+TEST_F(TravPlot, ARefusedTraverseLineLayerChangesNoOtherTileAndIsSaid)
+{
+    const std::string long_name(60, 'L');
+    const std::string shown = plot(
+        "set t_LayerStn MyStn\nset t_LayerBgd MyBgd\nset t_LayerTravLine bad*name\n"
+        "set t_LayerTravLine " +
+        long_name + "\nshow\npick yes\n");
+    EXPECT_NE(shown.find("t_LayerStn: edit_box, label \"Station layer :\", value \"MyStn\""),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("t_LayerBgd: edit_box, label \"Bearing-distance layer :\", value \"MyBgd\""),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("t_LayerTravLine: edit_box, label"), std::string::npos);
+    EXPECT_EQ(session().transcript().alerts.size(), 1u);
+    EXPECT_EQ(session().transcript().alerts.front().rfind("Invalid characters in layer name.(R14)", 0), 0u);
+    EXPECT_NE(shown.find("A layer name here has at most 59 characters; the one typed has 60."),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(live("LWPOLYLINE", "LotLine").size(), 1u);
+    EXPECT_EQ(texts("MyStn").size(), 5u);
+    EXPECT_EQ(texts("MyBgd").size(), 4u);
+    EXPECT_TRUE(texts("LotLine-stn").empty());
+}
+
 TEST_F(TravPlot, AdjustedPlotClosesOnTheFixedStation)
 {
     const std::string shown = plot("pick tg_Adjust\npick yes\n");

@@ -403,17 +403,9 @@ std::string caret_decoded(std::string_view text)
 std::string code_page_text(std::string_view bytes, const CodePage* page)
 {
     if (!page || page->as_read() || is_ascii(bytes)) return std::string(bytes);
-    // Some programs write UTF-8 whatever a single-byte code page says; in a
-    // double-byte one, pairs often look like UTF-8 by chance.
-    if (!page->double_byte()) {
-        bool utf8 = true;
-        for (size_t i = 0; i < bytes.size() && utf8;) {
-            const size_t length = utf8_sequence(bytes, i);
-            utf8 = length > 0;
-            i += length;
-        }
-        if (utf8) return std::string(bytes);
-    }
+    // Always in the code page: bytes of it often form UTF-8 by chance ("ÓŁ" of
+    // code page 1250, "Т°" of 1251), so a file whose texts are UTF-8 whatever
+    // its code page says is told by its reader, once for the whole file.
     return page->decoded(bytes);
 }
 

@@ -35,11 +35,10 @@ const CodePage* file_code_page(std::string_view version, std::string_view code_p
 // The code page's name as $DWGCODEPAGE gives it ("ANSI_1252").
 const char* code_page_name(const CodePage& page);
 
-// A text of a file into UTF-8: the code page's bytes as their characters (a
-// text that is well-formed UTF-8 already, as some programs write whatever a
-// single-byte code page, stays as it is; nullptr for a UTF-8 file), then the
-// writer's "^" pairs (when carets is true) and "\U+XXXX" escapes as the
-// characters they stand for.
+// A text of a file into UTF-8: the code page's bytes as their characters
+// (nullptr for a UTF-8 file, whose text stays as it is), then the writer's "^"
+// pairs (when carets is true) and "\U+XXXX" escapes as the characters they
+// stand for.
 std::string text_from_file(std::string_view bytes, const CodePage* page, bool carets = false);
 // The same without decoding carets or escapes: what a file's bytes say, in UTF-8.
 std::string code_page_text(std::string_view bytes, const CodePage* page);

@@ -1,14 +1,16 @@
-// Drawings as DXF text (version AC1015): the writer turns the host's group lists
-// into a file that other programs read, the reader builds a drawing back from a
-// file of this host or of another program, keeping what the host knows and
-// skipping the rest.
+// Drawings as DXF text: the writer turns the host's group lists into a file
+// that other programs read (AC1015, or the version of the file the drawing
+// came from), the reader builds a drawing back from a file of this host or of
+// another program. What the host does not model is kept beside the drawing as
+// the file had it (dxf_kept.h) and written back in its place.
 //
 // What the writer writes for an entity or table record is its "normal form"
 // (dxf_normal_groups): the stored groups in the format's order, the groups the
 // format requires added with their default values, and the structure groups
 // (handles, owners, subclass markers, entity names) left out, because the
-// writer makes those itself. Reading a written file gives every entity and
-// record back with its normal form as its groups.
+// writer makes those itself, with the handles the file gave where it gave
+// them. Reading a written file gives every entity and record back with its
+// normal form as its groups.
 #pragma once
 
 #include <memory>

@@ -53,6 +53,38 @@ long HandleRuns::id_of(std::uint64_t handle) const
                : 0;
 }
 
+void FlatPoints::add(long id, const Form& form)
+{
+    if (!runs_.empty()) {
+        Run& last = runs_.back();
+        if (id == last.first_id + last.count && forms_[last.form] == form) {
+            ++last.count;
+            return;
+        }
+        if (id < last.first_id + last.count) sorted_ = false;
+    }
+    // Most files have a few forms: the last ones are looked at first.
+    size_t found = forms_.size();
+    for (size_t i = forms_.size(); i-- > 0 && forms_.size() - i <= 8;)
+        if (forms_[i] == form) found = i;
+    if (found == forms_.size()) forms_.push_back(form);
+    runs_.push_back({id, 1, found});
+}
+
+const FlatPoints::Form* FlatPoints::find(long id) const
+{
+    if (runs_.empty()) return nullptr;
+    if (!sorted_) {
+        std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) { return a.first_id < b.first_id; });
+        sorted_ = true;
+    }
+    auto after = std::upper_bound(runs_.begin(), runs_.end(), id,
+                                  [](long value, const Run& run) { return value < run.first_id; });
+    if (after == runs_.begin()) return nullptr;
+    const Run& run = *(after - 1);
+    return id < run.first_id + run.count ? &forms_[run.form] : nullptr;
+}
+
 std::string kept_value(const KeptObject& object, int code)
 {
     // The code lines are written as plain numbers when an object is kept.

@@ -121,6 +121,28 @@ private:
     mutable std::vector<Run> by_handle_;  // the runs by first_handle, made at the first id_of
 };
 
+// The points an entity or block of the file gave in 2D (without their z), by
+// id: each point's code and which of the points of that code it is. Files
+// often give every entity of a kind so, so the lists are kept once each and
+// named by runs of consecutive ids.
+class FlatPoints {
+public:
+    using Form = std::vector<std::pair<int, int>>;  // code, which of that code (from 0)
+    void add(long id, const Form& form);
+    // The form of the id; nullptr when the file gave all its points in 3D.
+    const Form* find(long id) const;
+
+private:
+    struct Run {
+        long first_id;
+        long count;
+        size_t form;
+    };
+    std::vector<Form> forms_;
+    mutable std::vector<Run> runs_;  // by first_id once sorted
+    mutable bool sorted_ = true;
+};
+
 // A layout's block (*Model_Space, *Paper_Space, *Paper_Space0, ...): its BLOCK
 // and ENDBLK and the entities between them.
 struct KeptLayoutBlock {
@@ -131,6 +153,10 @@ struct KeptLayoutBlock {
 struct DxfKept {
     std::string version;    // $ACADVER of the file
     std::string code_page;  // $DWGCODEPAGE of the file
+    // The texts of a file before AC1021 are UTF-8, whatever its code page says
+    // (every text that is not ASCII is well-formed UTF-8): they are read and
+    // written so.
+    bool texts_utf8 = false;
     std::uint64_t max_handle = 0;
 
     std::vector<KeptVariable> header;  // every variable of the file, in its order
@@ -150,6 +176,8 @@ struct DxfKept {
     std::vector<KeptLayoutBlock> layout_blocks;
 
     HandleRuns handles;  // host record, block and entity id -> the file's handle
+    // The points the file gave in 2D: written in 2D again while their z is 0.
+    FlatPoints flat_points;
     // A block definition's BLOCK and ENDBLK handles, by the BLOCK record's id.
     std::unordered_map<long, std::pair<std::uint64_t, std::uint64_t>> block_ends;
     // The common groups (layer, line-type scale, ...) and the extended data of
