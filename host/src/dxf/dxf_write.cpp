@@ -33,7 +33,7 @@ std::vector<long> Writer::block_ids() const
     for (long id : found->second) {
         const Entity* e = drawing_.get(id);
         if (!e || e->erased) continue;
-        std::string name = upper(e->text(2));
+        std::string name = upper_text(e->text(2));
         if (name == "*MODEL_SPACE" || name.rfind("*PAPER_SPACE", 0) == 0) continue;
         ids.push_back(id);
     }
@@ -52,7 +52,7 @@ void Writer::choose_version()
     page_ = kept_->texts_utf8 ? nullptr : file_code_page(version_, kept_->code_page);
     bool model_record = kept_record_handle("BLOCK_RECORD", "*Model_Space") != 0;
     for (const KeptLayoutBlock* layout : layout_blocks_without_record(*kept_))
-        if (upper(kept_value(layout->begin, 2)) == "*MODEL_SPACE") model_record = true;
+        if (upper_text(kept_value(layout->begin, 2)) == "*MODEL_SPACE") model_record = true;
     bool root = !kept_->objects.empty() && kept_->objects.front().type == "DICTIONARY";
     kept_structure_ = model_record && root && version_ == kept_->version;
 }
@@ -63,7 +63,7 @@ void Writer::add_format_records()
 {
     auto has = [&](const std::string& table, const std::string& name) {
         for (const Entity* e : records(table))
-            if (upper(e->text(2)) == upper(name)) return true;
+            if (upper_text(e->text(2)) == upper_text(name)) return true;
         return kept_record_handle(table, name) != 0;
     };
     auto add = [&](const std::string& table, const std::string& name, const std::vector<Group>& more = {}) {
@@ -115,7 +115,7 @@ void Writer::assign_handles()
     std::uint64_t model_record = kept_record_handle("BLOCK_RECORD", "*Model_Space");
     if (kept_structure_ && !model_record)  // made anew from its block
         for (const KeptLayoutBlock* layout : layout_blocks_without_record(*kept_))
-            if (upper(kept_value(layout->begin, 2)) == "*MODEL_SPACE")
+            if (upper_text(kept_value(layout->begin, 2)) == "*MODEL_SPACE")
                 model_record = parse_handle(kept_value(layout->begin, 330));
     h_.model_record = kept_or_new(model_record);
     // A kept structure writes the file's own paper-space record, and a handle

@@ -117,7 +117,7 @@ void Writer::say_structure_left_out()
         left_out.push_back("the objects of the file (" + list + ") " + why);
     }
     for (const KeptLayoutBlock& layout : kept_->layout_blocks) {
-        const std::string name = upper(kept_value(layout.begin, 2));
+        const std::string name = upper_text(kept_value(layout.begin, 2));
         if (layout.entities.empty() || &layout == kept_layout_block("PAPER_SPACE")) continue;  // written
         left_out.push_back("the layout block " + kept_value(layout.begin, 2) + " with its " +
                            std::to_string(layout.entities.size()) + " entities, " + why);

@@ -16,15 +16,10 @@
 #include <string>
 #include <string_view>
 
+#include "db/names.h"
 #include "dxf/dxf_layout.h"
 
 namespace host::dxf {
-
-inline std::string upper(std::string text)
-{
-    for (char& c : text) c = char(std::toupper((unsigned char)c));
-    return text;
-}
 
 // Reals with the fewest digits that read back to the same double, into the
 // buffer; returns the end of the text.
