@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
 
 #include "db/list_stamps.h"
 #include "db/names.h"
+#include "db/notices.h"
 #include "db/resbuf_convert.h"
 #include "db/selection.h"
 #include "db/sysvars.h"
@@ -467,6 +471,52 @@ bool xdata_fits(const std::vector<XDataApp>& xdata)
     return total <= kXDataEntityLimit;
 }
 
+namespace {
+
+std::string number_text(double value)
+{
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, written.ptr);
+}
+
+// The group's number when it is no finite value, named; nullopt otherwise.
+std::optional<std::string> non_finite_in(const Group& g)
+{
+    const ValueKind kind = g.kind();
+    if (kind == ValueKind::Real && !std::isfinite(g.real))
+        return "value " + std::to_string(g.code) + " (" + number_text(g.real) + ")";
+    if (kind == ValueKind::Point &&
+        !(std::isfinite(g.point.x) && std::isfinite(g.point.y) && std::isfinite(g.point.z)))
+        return "point " + std::to_string(g.code) + " (" + number_text(g.point.x) + "," +
+               number_text(g.point.y) + "," + number_text(g.point.z) + ")";
+    return std::nullopt;
+}
+
+// Refuses an entity or change that holds a number that is no finite value,
+// naming the number; true when it was refused.
+bool refused_as_not_finite(const std::string& type, const std::vector<Group>& groups,
+                           const std::vector<XDataApp>& xdata, const char* not_done)
+{
+    const std::optional<std::string> bad = non_finite_number(groups, xdata);
+    if (!bad) return false;
+    notice("\nThe " + type + " is " + not_done + ": its " + *bad + " is no finite value.");
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> non_finite_number(const std::vector<Group>& groups,
+                                             const std::vector<XDataApp>& xdata)
+{
+    for (const Group& g : groups)
+        if (std::optional<std::string> bad = non_finite_in(g)) return bad;
+    for (const XDataApp& app : xdata)
+        for (const Group& g : app.items)
+            if (std::optional<std::string> bad = non_finite_in(g)) return "extended data " + *bad;
+    return std::nullopt;
+}
+
 bool xdata_apps_registered(const Drawing& drawing, const std::vector<XDataApp>& xdata)
 {
     return std::all_of(xdata.begin(), xdata.end(),
@@ -512,6 +562,7 @@ int entity_make(Drawing& drawing, const std::string& given_type, std::vector<Gro
     entity.groups = std::move(groups);
     entity.xdata = xdata;
     if (entity.type.empty()) return RTERROR;
+    if (refused_as_not_finite(entity.type, entity.groups, entity.xdata, "not made")) return RTERROR;
     if (!xdata_apps_registered(drawing, xdata) || !xdata_fits(xdata)) return RTERROR;
 
     if (is_table_type(entity.type)) {
@@ -551,6 +602,9 @@ int entity_modify(Drawing& drawing, long id, const std::vector<Group>& given, bo
     if (!seen || seen->erased) return RTERROR;
     const bool packed = seen == &scratch;
     Entity* entity = packed ? &scratch : drawing.get(id);
+    if (refused_as_not_finite(seen->type, given, has_xdata ? given_xdata : std::vector<XDataApp>{},
+                              "not changed"))
+        return RTERROR;
     if (has_xdata && !xdata_apps_registered(drawing, given_xdata)) return RTERROR;
 
     Entity changed = *entity;
@@ -646,6 +700,26 @@ std::vector<long> polyline_vertices(const Drawing& drawing, const Entity& polyli
 
 using namespace host;
 
+namespace {
+
+// Whether every real and point a result-buffer list holds is finite.
+bool list_numbers_finite(const resbuf* list)
+{
+    for (const resbuf* node = list; node; node = node->rbnext) {
+        const RbValue kind = restype_value(node->restype);
+        if (kind == RbValue::Real && !std::isfinite(node->resval.rreal)) return false;
+        if (kind == RbValue::Point) {
+            const double* p = node->resval.rpoint;
+            if (!std::isfinite(p[0]) || !std::isfinite(p[1]) ||
+                (node->restype != RTPOINT && !std::isfinite(p[2])))
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 extern "C" {
 
 resbuf* acdbEntGet(const ads_name name)
@@ -693,8 +767,9 @@ int acdbEntMake(const resbuf* list)
     Drawing* drawing = current_drawing_or_null();
     if (!drawing) return RTERROR;
     // Entities made in bulk come as lists like the ones before but for their places and texts.
+    // A list holding a number that is no finite value is refused, and named, by entity_make.
     ListStamps& stamps = drawing->list_stamps();
-    if (stamps.make(*drawing, list)) return RTNORM;
+    if (list_numbers_finite(list) && stamps.make(*drawing, list)) return RTNORM;
     ParsedEntityList parsed = parse_entity_list(list);
     if (!parsed.ok || parsed.type.empty()) return RTERROR;
     const std::string type = upper_text(parsed.type);

@@ -11,6 +11,7 @@
 #include "commands/commands.h"
 #include "db/entities.h"
 #include "db/names.h"
+#include "db/notices.h"
 #include "lisp/lisp.h"
 #include "session/input.h"
 #include "session/plugins.h"
@@ -57,6 +58,10 @@ Session::Session()
     install_folder = (install && *install) ? install : ORVIK_INSTALL_TREE;
     plugin_folder = ORVIK_PLUGIN_DIR;
     reset_input_state();
+    // What the drawing database refuses is said on the running session's command line.
+    set_notice_listener([](const std::string& message) {
+        if (Session* running = Session::current_or_null()) running->print(message);
+    });
     register_builtin_commands(*this);
     for (const SessionSetup& setup : session_setups()) setup(*this);
 }
