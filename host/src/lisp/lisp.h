@@ -1,5 +1,7 @@
 // The host's small LISP: what a user types on the command line or a script holds
-// in parentheses.
+// in parentheses. Its parts: the reader (lisp_reader), the values and the
+// taking apart of arguments (lisp_values), the printer (lisp_printer), the
+// builtins (lisp_builtins) and the evaluator (lisp_evaluator).
 #pragma once
 
 #include <functional>
