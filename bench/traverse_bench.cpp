@@ -75,6 +75,28 @@ void BM_TraverseOpenPlot(benchmark::State& state)
     run_traverse(state, "S\npick yes\n", "NOT ADJUST");
 }
 
+// Open, then ten legs typed: each is added to the file under its lock (the
+// file read again, the leg after it, the file replaced), so each grows with
+// the file, never faster. The file is put back before each run.
+void BM_TraverseOpenAddLegs(benchmark::State& state)
+{
+    const long n = state.range(0);
+    const std::string file = traverse_file(n);
+    std::string legs;
+    for (int i = 0; i < 10; ++i) legs += "90\n20\n\n";
+    const std::string copy = bench_file("added_" + std::to_string(n) + ".trv");
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+        fresh_drawing();
+        state.ResumeTiming();
+        const std::string shown = run_script("(b_trav)\nO\n" + copy + "\n" + legs + "X\n");
+        if (shown.find("TRAV <" + std::to_string(n + 11) + ">") == std::string::npos)
+            state.SkipWithError("the legs were not added");
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 void traverse_sizes(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Arg(10000)->Arg(20000)->Arg(50000)->Arg(100000);
@@ -83,5 +105,6 @@ void traverse_sizes(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(BM_TraverseOpen)->Apply(traverse_sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TraverseOpenPrint)->Apply(traverse_sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TraverseOpenPlot)->Apply(traverse_sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraverseOpenAddLegs)->Apply(traverse_sizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "selection_sets.h"
 #include "settings_store.h"
 #include "sysvar.h"
+#include "text_case.h"
 #include "text_fields.h"
 
 namespace {
@@ -84,23 +85,7 @@ unsigned first_code(const std::string& text)
 // The one character of a code, in UTF-8 as the drawing keeps texts.
 std::string code_text(unsigned code)
 {
-    std::string out;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    return out;
+    return utf8_of_code_point(code);
 }
 
 // Whether the arrow block is in the drawing or its file can be read.

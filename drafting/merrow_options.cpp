@@ -6,6 +6,7 @@
 
 #include "adsdlg.h"
 #include "dialog_conventions.h"
+#include "entity_edit.h"
 #include "entity_makers.h"
 #include "merrow.h"
 #include "messages.h"

@@ -9,7 +9,7 @@
 #include "angles.h"
 #include "constants.h"
 #include "dialog_conventions.h"
-#include "entity_makers.h"
+#include "entity_edit.h"
 #include "entity_readers.h"
 #include "geometry.h"
 #include "layers.h"

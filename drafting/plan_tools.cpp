@@ -12,6 +12,7 @@
 #include "ads.h"
 #include "angles.h"
 #include "dialog_conventions.h"
+#include "entity_edit.h"
 #include "entity_makers.h"
 #include "entity_readers.h"
 #include "geometry.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ads.h"
+#include "entity_edit.h"
 #include "entity_makers.h"
 #include "entity_readers.h"
 #include "geometry.h"
@@ -16,6 +17,7 @@
 #include "resbuf_util.h"
 #include "selection_sets.h"
 #include "settings_store.h"
+#include "text_case.h"
 #include "text_fields.h"
 #include "text_lines.h"
 #include "text_modify.h"
@@ -108,10 +110,7 @@ int change_case(bool upper)
     for (long i = 0; i < menu.count; ++i) {
         std::string text = item_text(i);
         const std::string before = text;
-        if (upper)
-            str_upper(text);
-        else
-            str_lower(text);
+        text = upper ? utf8_upper(text) : utf8_lower(text);
         if (text != before) changed += set_item_text(i, text);
     }
     acutPrintf("\nChanged %i text lines", changed);

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string_view>
 
 #include "constants.h"
+#include "finite_values.h"
 #include "folders_registry.h"
 #include "layers.h"
 #include "numbers.h"
@@ -46,9 +48,12 @@ std::string point_text_2d(const point3d_rec& p)
     return rtos_decimal(p.x, 10) + "," + rtos_decimal(p.y, 10);
 }
 
+// Hands the list to the host; a value that is not finite anywhere in it (the
+// pending extended data, a chain's header) is refused like the makers' own.
 int make(const ent_list_builder& list)
 {
     if (!list.ok()) return RTERROR;
+    if (!finite_groups_ok(list.list())) return RTERROR;
     return acdbEntMake(list.list()) == RTNORM ? RTNORM : RTERROR;
 }
 
@@ -104,21 +109,38 @@ namespace {
 // other CAD programs refuse or cannot show. A text height, width factor or
 // circle radius must be above 0; an insert's scale must not be 0 (a negative
 // one is a mirrored block). Each refusal is said on a line of its own.
+// How a refusal names a text: by its first 60 characters.
+std::string text_refused(std::string_view text)
+{
+    return "The text \"" + std::string(text.substr(0, 60)) + "\" is not drawn";
+}
+
 bool text_sizes_ok(double height, double width_factor, std::string_view text)
 {
     const char* what = !size_valid(height) ? "height" : !size_valid(width_factor) ? "width factor" : nullptr;
     if (!what) return true;
-    acutPrintf("\nThe text \"%.*s\" is not drawn: its %s (%s) must be more than 0.\n",
-               static_cast<int>(std::min<size_t>(text.size(), 60)), text.data(), what,
-               rtos_decimal(what[0] == 'h' ? height : width_factor, 3).c_str());
+    const double size = what[0] == 'h' ? height : width_factor;
+    if (!finite_value_ok(size, text_refused(text), what)) return false;
+    acutPrintf("\n%s: its %s (%s) must be more than 0.\n", text_refused(text).c_str(), what,
+               rtos_decimal(size, 3).c_str());
     return false;
+}
+
+// A text's place and bearing are finite numbers, or the refusal is said.
+bool text_values_ok(const point3d_rec& point, double bearing, std::string_view text)
+{
+    if (point_finite(point) && std::isfinite(bearing)) return true;
+    const std::string refused = text_refused(text);
+    return finite_point_ok(point, refused, "place") && finite_value_ok(bearing, refused, "bearing");
 }
 
 bool radius_ok(double radius, const point3d_rec& centre, const char* kind)
 {
     if (size_valid(radius)) return true;
-    acutPrintf("\nThe %s at %s,%s is not drawn: its radius (%s) must be more than 0.\n", kind,
-               rtos_decimal(centre.x, 3).c_str(), rtos_decimal(centre.y, 3).c_str(),
+    const std::string refused = std::string("The ") + kind + " at " + rtos_decimal(centre.x, 3) + "," +
+                                rtos_decimal(centre.y, 3) + " is not drawn";
+    if (!finite_value_ok(radius, refused, "radius")) return false;
+    acutPrintf("\n%s: its radius (%s) must be more than 0.\n", refused.c_str(),
                rtos_decimal(radius, 3).c_str());
     return false;
 }
@@ -132,6 +154,7 @@ bool radius_ok(double radius, const point3d_rec& centre, const char* kind)
 int text_by_command(const char* option, const point3d_rec& point, double height, double bearing,
                     const std::string& layer, const std::string& text)
 {
+    if (!text_values_ok(point, bearing, text)) return RTERROR;
     const double angle = text_command_angle(bearing);
     // A fixed-height style gives the height itself.
     const bool fixed_height = current_style_has_fixed_height();
@@ -152,95 +175,6 @@ int text_by_command(const char* option, const point3d_rec& point, double height,
 
 }  // namespace
 
-// ---- the list builder -------------------------------------------------------
-
-ent_list_builder::~ent_list_builder()
-{
-    if (head_) acutRelRb(head_);
-}
-
-void ent_list_builder::link(resbuf* node)
-{
-    if (!node) {
-        ok_ = false;
-        return;
-    }
-    if (!head_)
-        head_ = node;
-    else
-        tail_->rbnext = node;
-    tail_ = node;
-    while (tail_->rbnext) tail_ = tail_->rbnext;
-}
-
-ent_list_builder& ent_list_builder::type(const std::string& name)
-{
-    return text(0, name);
-}
-
-ent_list_builder& ent_list_builder::text(int code, const std::string& value)
-{
-    resbuf* node = acutNewRb(code);
-    if (node) {
-        char* copy = static_cast<char*>(std::malloc(value.size() + 1));
-        std::memcpy(copy, value.c_str(), value.size() + 1);
-        node->resval.rstring = copy;
-    }
-    link(node);
-    return *this;
-}
-
-ent_list_builder& ent_list_builder::real(int code, double value)
-{
-    resbuf* node = acutNewRb(code);
-    if (node) node->resval.rreal = value;
-    link(node);
-    return *this;
-}
-
-ent_list_builder& ent_list_builder::int16(int code, int value)
-{
-    resbuf* node = acutNewRb(code);
-    if (node) node->resval.rint = static_cast<short>(value);
-    link(node);
-    return *this;
-}
-
-ent_list_builder& ent_list_builder::int32(int code, std::int32_t value)
-{
-    resbuf* node = acutNewRb(code);
-    if (node) node->resval.rlong = value;
-    link(node);
-    return *this;
-}
-
-ent_list_builder& ent_list_builder::point(int code, const point3d_rec& value)
-{
-    resbuf* node = acutNewRb(code);
-    if (node) point_to_ads(value, node->resval.rpoint);
-    link(node);
-    return *this;
-}
-
-ent_list_builder& ent_list_builder::marker(int code)
-{
-    link(acutNewRb(code));
-    return *this;
-}
-
-ent_list_builder& ent_list_builder::append(resbuf* chain)
-{
-    if (chain) link(chain);
-    return *this;
-}
-
-resbuf* ent_list_builder::release()
-{
-    resbuf* chain = head_;
-    head_ = tail_ = nullptr;
-    return chain;
-}
-
 // ---- rotations ----------------------------------------------------------------
 
 double text_rotation_rad(double bearing)
@@ -260,6 +194,8 @@ double insert_rotation_rad(double angle)
 
 int line_make(const point3d_rec& start, const point3d_rec& end, const std::string& layer)
 {
+    constexpr const char* refused = "The line is not drawn";
+    if (!finite_point_ok(start, refused, "start") || !finite_point_ok(end, refused, "end")) return RTERROR;
     ent_list_builder list;
     list.type("LINE").text(8, layer).point(10, start).point(11, end);
     return make(list);
@@ -267,6 +203,7 @@ int line_make(const point3d_rec& start, const point3d_rec& end, const std::strin
 
 int circle_make(const point3d_rec& centre, double radius, const std::string& layer)
 {
+    if (!finite_point_ok(centre, "The circle is not drawn", "centre")) return RTERROR;
     if (!radius_ok(radius, centre, "circle")) return RTERROR;
     ent_list_builder list;
     list.type("CIRCLE").text(8, layer).point(10, centre).real(40, radius);
@@ -276,6 +213,11 @@ int circle_make(const point3d_rec& centre, double radius, const std::string& lay
 int arc_make(const point3d_rec& centre, double radius, double start_angle, double end_angle,
              const std::string& layer)
 {
+    constexpr const char* refused = "The arc is not drawn";
+    if (!finite_point_ok(centre, refused, "centre") ||
+        !finite_value_ok(start_angle, refused, "start angle") ||
+        !finite_value_ok(end_angle, refused, "end angle"))
+        return RTERROR;
     if (!radius_ok(radius, centre, "arc")) return RTERROR;
     ent_list_builder list;
     list.type("ARC")
@@ -306,6 +248,12 @@ int face3d_make_b(const point3d_rec& p3, const point3d_rec& p1, const point3d_re
 
 int point_make_xdata(const point3d_rec& point, const std::string& layer, const std::string& application)
 {
+    if (!finite_point_ok(point3d_rec{point.x, point.y, 0}, "The point is not drawn", "place")) {
+        // The pending items belong to this point; they do not pass to the next one.
+        ent_list_builder dropped;
+        xdata_pending_append(dropped);
+        return 0;
+    }
     ent_list_builder list;
     list.type("POINT").int16(67, 0).text(8, layer).point(10, point3d_rec{point.x, point.y, 0});
     list.marker(-3).text(1001, application);
@@ -322,7 +270,7 @@ int point_make_xdata(const point3d_rec& point, const std::string& layer, const s
 int text_make(const point3d_rec& point, double height, double width_factor, double bearing,
               const std::string& layer, const std::string& text)
 {
-    if (!text_sizes_ok(height, width_factor, text)) return RTERROR;
+    if (!text_sizes_ok(height, width_factor, text) || !text_values_ok(point, bearing, text)) return RTERROR;
     ent_list_builder list;
     list.type("TEXT").text(8, layer).text(1, text).point(10, point).real(40, height).real(41, width_factor);
     list.int16(72, 2).point(11, point).text(7, current_style()).real(50, text_rotation_rad(bearing));
@@ -332,7 +280,8 @@ int text_make(const point3d_rec& point, double height, double width_factor, doub
 int text_make_xdata(const point3d_rec& point, double height, double width_factor, double bearing,
                     const std::string& layer, const std::string& text, const std::string& application)
 {
-    if (!text_sizes_ok(height, width_factor, text)) {
+    if (!text_sizes_ok(height, width_factor, text) ||
+        !text_values_ok(point3d_rec{point.x, point.y, 0}, bearing, text)) {
         // The pending items belong to this text; they do not pass to the next one.
         ent_list_builder dropped;
         xdata_pending_append(dropped);
@@ -380,7 +329,7 @@ point_list_maker::point_list_maker(const std::string& layer)
 
 int point_list_maker::make(const point3d_rec& point)
 {
-    if (!point_) return RTERROR;
+    if (!point_ || !finite_point_ok(point, "The point is not drawn", "place")) return RTERROR;
     point_to_ads(point, point_->resval.rpoint);
     return ::make(list_);
 }
@@ -395,6 +344,10 @@ face_list_maker::face_list_maker(const std::string& layer)
 int face_list_maker::make(const point3d_rec& p1, const point3d_rec& p2, const point3d_rec& p3)
 {
     if (!corners_[0] || !corners_[1] || !corners_[2] || !corners_[3]) return RTERROR;
+    constexpr const char* refused = "The 3D face is not drawn";
+    if (!finite_point_ok(p1, refused, "first corner") || !finite_point_ok(p2, refused, "second corner") ||
+        !finite_point_ok(p3, refused, "third corner"))
+        return RTERROR;
     point_to_ads(p1, corners_[0]->resval.rpoint);
     point_to_ads(p2, corners_[1]->resval.rpoint);
     point_to_ads(p3, corners_[2]->resval.rpoint);
@@ -410,12 +363,17 @@ text_list_maker::text_list_maker(double height, double width_factor, double angl
     point_ = node_of(list_.list(), 10);
     capacity_ = 1;
     // Said once for the maker, not once for each of its texts.
-    refused_ = !text_sizes_ok(height, width_factor, "");
+    refused_ =
+        !text_sizes_ok(height, width_factor, "") || !finite_value_ok(angle, text_refused(""), "bearing");
 }
 
 int text_list_maker::make(const point3d_rec& point, std::string_view text)
 {
     if (!text_ || !point_ || refused_) return RTERROR;
+    if (!point_finite(point)) {
+        finite_point_ok(point, text_refused(text), "place");
+        return RTERROR;
+    }
     if (text.size() + 1 > capacity_) {
         // The host frees the node's string with free when the list is released.
         char* grown = static_cast<char*>(std::realloc(text_->resval.rstring, text.size() + 1));
@@ -433,7 +391,7 @@ int text_make_justified(int code, const point3d_rec& point, double height, doubl
                         const std::string& layer, const std::string& text, int mode)
 {
     if (mode == 1) {
-        if (!text_sizes_ok(height, width_factor, text)) return RTERROR;
+        if (!text_sizes_ok(height, width_factor, text) || !text_values_ok(point, angle, text)) return RTERROR;
         ent_list_builder list;
         list.type("TEXT").text(8, layer).text(1, text).point(10, point).real(40, height);
         list.real(41, width_factor).real(50, text_rotation_rad(angle)).int16(72, code);
@@ -464,6 +422,11 @@ int insert_make(const std::string& block, const point3d_rec& point, double rotat
                    rtos_decimal(scale, 3).c_str());
         return 0;
     }
+    if (!point_finite(point) || !std::isfinite(rotation)) {
+        const std::string refused = "The block \"" + block + "\" is not inserted";
+        if (finite_point_ok(point, refused, "place")) finite_value_ok(rotation, refused, "rotation");
+        return 0;
+    }
     ent_list_builder list;
     list.type("INSERT").text(8, layer).text(2, block).point(10, point);
     list.real(41, scale / 1000.0).real(42, scale / 1000.0).real(50, insert_rotation_rad(rotation));
@@ -478,6 +441,7 @@ int block_load_temp(const point3d_rec& point, const std::string& path, std::stri
 {
     block_name = block_name_of(path);
     if (table_has("BLOCK", block_name)) return 1;
+    if (!finite_point_ok(point, "The block \"" + block_name + "\" is not inserted", "place")) return 0;
 
     ads_name before = {0, 0};
     bool had_last = acdbEntLast(before) == RTNORM;
@@ -543,6 +507,7 @@ int block_insert(const std::string& block_file, const point3d_rec& point, double
 
 int donut_make(const point3d_rec& centre, double radius)
 {
+    if (!finite_point_ok(centre, "The donut is not drawn", "centre")) return 0;
     if (!radius_ok(radius, centre, "donut")) return 0;
     std::string outside = rtos_decimal(2.0 * radius, 10);
     std::string where = point_text_2d(centre);
@@ -577,6 +542,7 @@ int polyline_make(int mode, const point3d_rec& point, const std::string& layer, 
             if (three_d) list.int16(70, 8);
             return polyline_part(list, "Unable to create Polyline buffer", "Unable to Start Polyline");
         case 1:
+            if (!finite_point_ok(point, "The polyline vertex is not drawn", "place")) return 0;
             list.type("VERTEX");
             if (three_d) list.text(8, layer);
             list.point(10, point);
@@ -613,6 +579,25 @@ lwpoly_chain_rec& lwpoly_chain()
     return chain;
 }
 
+namespace {
+
+// Every vertex (named by its number from 1) and the header's values finite,
+// or the refusal of the whole LWPOLYLINE said: a polyline missing a vertex
+// would be another shape.
+bool lwpoly_chain_finite(const lwpoly_chain_rec& chain)
+{
+    constexpr const char* refused = "The LWPOLYLINE is not drawn";
+    for (size_t k = 0; k < chain.vertices.size(); ++k) {
+        if (point_finite(chain.vertices[k])) continue;
+        const std::string part = "vertex " + std::to_string(k + 1);
+        return finite_point_ok(chain.vertices[k], refused, part.c_str());
+    }
+    return finite_value_ok(chain.elevation, refused, "elevation") &&
+           finite_value_ok(chain.thickness, refused, "thickness");
+}
+
+}  // namespace
+
 int lwpoly_make(const point3d_rec& point, int mode)
 {
     lwpoly_chain_rec& chain = lwpoly_chain();
@@ -623,6 +608,10 @@ int lwpoly_make(const point3d_rec& point, int mode)
         case 2: {
             // An LWPOLYLINE without vertices is no entity: nothing is made.
             if (chain.vertices.empty()) return 0;
+            if (!lwpoly_chain_finite(chain)) {
+                chain.vertices.clear();
+                return 0;
+            }
             ent_list_builder list;
             list.type("LWPOLYLINE").int16(67, 0).text(100, "AcDbEntity").text(100, "AcDbPolyline");
             list.text(8, chain.layer).int32(90, static_cast<std::int32_t>(chain.vertices.size()));
@@ -682,107 +671,4 @@ int hatch_make(int mode, const std::string& layer, const point3d_rec& start, con
         return rc == RTNORM ? 1 : 0;
     }
     return 0;
-}
-
-// ---- field change and erasing ------------------------------------------------------
-
-ent_mod_pending_rec& ent_mod_pending()
-{
-    static ent_mod_pending_rec pending;
-    return pending;
-}
-
-namespace {
-
-// Sets the value of a group node from the pending field.
-void set_node_value(resbuf* node, const ent_mod_pending_rec& p)
-{
-    switch (p.kind) {
-        case 0:
-            node->resval.rint = static_cast<short>(p.int16);
-            break;
-        case 1:
-            node->resval.rlong = p.int32;
-            break;
-        case 2:
-            node->resval.rreal = p.real;
-            break;
-        case 3: {
-            std::free(node->resval.rstring);
-            char* copy = static_cast<char*>(std::malloc(p.text.size() + 1));
-            std::memcpy(copy, p.text.c_str(), p.text.size() + 1);
-            node->resval.rstring = copy;
-            break;
-        }
-        case 4:
-            point_to_ads(p.point, node->resval.rpoint);
-            break;
-    }
-}
-
-}  // namespace
-
-int ent_mod_apply(const ads_name entity)
-{
-    ent_mod_pending_rec& p = ent_mod_pending();
-    if (p.kind < 0 || p.kind > 4) return 0;
-    resbuf* list = acdbEntGet(entity);
-    bool ok = false;
-    if (list) {
-        // The field replaces the entity's own group of that code; an entity without
-        // one gets it added before its extended data.
-        resbuf* found = nullptr;
-        resbuf* before_xdata = nullptr;
-        for (resbuf* node = list; node; node = node->rbnext) {
-            if (node->restype == -3) break;
-            if (node->restype == p.code && !found) found = node;
-            before_xdata = node;
-        }
-        if (!found) {
-            found = acutNewRb(p.code);
-            if (p.kind == 3) found->resval.rstring = nullptr;
-            found->rbnext = before_xdata->rbnext;
-            before_xdata->rbnext = found;
-        }
-        set_node_value(found, p);
-        ok = acdbEntMod(list) == RTNORM;
-        acutRelRb(list);
-    }
-    if (ok) {
-        ++p.ok_count;
-        return 1;
-    }
-    ++p.fail_count;
-    acutPrintf("\nModified entities failed.");
-    return 0;
-}
-
-int ss_ent_mod_apply(const ads_name set, long index)
-{
-    ads_name entity;
-    if (acedSSName(set, index, entity) != RTNORM) return 0;
-    int rc = ent_mod_apply(entity);
-    acdbEntUpd(entity);
-    return rc;
-}
-
-void ss_erase_all(const ads_name set)
-{
-    long length = 0;
-    if (acedSSLength(set, &length) == RTNORM) {
-        for (long i = 0; i < length; ++i) {
-            ads_name entity;
-            if (acedSSName(set, i, entity) == RTNORM) acdbEntDel(entity);
-        }
-    }
-    acedSSFree(set);
-}
-
-void ss_erase_layer(const std::string& layer)
-{
-    ent_list_builder filter;
-    filter.text(8, layer);
-    ads_name set;
-    if (acedSSGet("X", nullptr, nullptr, filter.list(), set) != RTNORM) return;
-    ss_erase_all(set);
 }

@@ -1,7 +1,8 @@
 // The makers through which all drawing output goes: lines, circles, points, 3D
 // faces, texts (by entity list or by the host's TEXT command), LWPOLYLINE chains,
-// old-style 2D and 3D polylines, block inserts, donuts and solid hatches; the
-// change of one field of an entity from a pending field change; and erasing.
+// old-style 2D and 3D polylines, block inserts, donuts and solid hatches. The
+// lists they build are ent_list_builder's (ent_list_builder.h); the editing of
+// entities already drawn is in entity_edit.h.
 //
 // Angles handed to the makers are whole-circle bearings in degrees. A TEXT made
 // by entity list gets the rotation 90 - bearing, an INSERT the angle itself, in
@@ -9,44 +10,13 @@
 // or RTERROR unless a row says otherwise; a failure they meet is reported.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ads.h"
+#include "ent_list_builder.h"
 #include "points.h"
-
-// An entity list under construction, released when it goes out of scope. Every
-// node is made by the host, so the host's acutRelRb frees it.
-class ent_list_builder {
-public:
-    ent_list_builder() = default;
-    ent_list_builder(const ent_list_builder&) = delete;
-    ent_list_builder& operator=(const ent_list_builder&) = delete;
-    ~ent_list_builder();
-
-    ent_list_builder& type(const std::string& name);  // group 0
-    ent_list_builder& text(int code, const std::string& value);
-    ent_list_builder& real(int code, double value);
-    ent_list_builder& int16(int code, int value);
-    ent_list_builder& int32(int code, std::int32_t value);
-    ent_list_builder& point(int code, const point3d_rec& value);
-    ent_list_builder& marker(int code);  // a group without a value, such as -3
-    // Takes over a whole chain (for example a list read with acdbEntGet).
-    ent_list_builder& append(resbuf* chain);
-
-    resbuf* list() const { return head_; }
-    bool ok() const { return ok_; }  // false when the host could not make a node
-    // Hands the chain to the caller, who releases it.
-    resbuf* release();
-
-private:
-    void link(resbuf* node);
-    resbuf* head_ = nullptr;
-    resbuf* tail_ = nullptr;
-    bool ok_ = true;
-};
 
 // The rotation of a TEXT made by entity list for a bearing: (90 - bearing), plus
 // 360 when negative, in radians.
@@ -178,29 +148,6 @@ int lwpoly_make(const point3d_rec& point, int mode);
 int hatch_make(int mode, const std::string& layer, const point3d_rec& start, const point3d_rec& end,
                int boundary_count, int colour);
 
-// The pending field change that ent_mod_apply writes into an entity.
-struct ent_mod_pending_rec {
-    int kind = 0;  // 0 16-bit integer, 1 32-bit integer, 2 real, 3 text, 4 point
-    int code = 0;  // the group code
-    int int16 = 0;
-    std::int32_t int32 = 0;
-    double real = 0;
-    std::string text;
-    point3d_rec point;
-    int ok_count = 0;    // successful changes
-    int fail_count = 0;  // failed changes
-};
-ent_mod_pending_rec& ent_mod_pending();
-// Writes the pending field into the entity; 1, or 0 (after "\nModified entities
-// failed.") when the host refuses it or the kind is above 4.
-int ent_mod_apply(const ads_name entity);
-int ss_ent_mod_apply(const ads_name set, long index);
-
 // The host's "bpoly" around the point: true with the boundary it made (a new
 // entity) in boundary; false when it made none.
 bool bpoly_at(const point3d_rec& point, ads_name boundary);
-
-// Deletes every entity of the set and frees the set.
-void ss_erase_all(const ads_name set);
-// Deletes every entity on the layer.
-void ss_erase_layer(const std::string& layer);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "ads.h"
 #include "folders_registry.h"
 #include "winplat.h"
 
@@ -36,7 +37,13 @@ bool text_file_lines(const std::string& path,
 bool text_file_replace(const std::string& path, const std::string& text, std::string* why)
 {
     // The host's one replacing step: a scratch file of this write's own, which
-    // takes the file's name only when written whole.
+    // takes the file's name only when written whole, under the file's lock (a
+    // lock left by a stopped session is taken over here, and said).
+    const text_file_lock lock(path);
+    if (!lock.held()) {
+        if (why) *why = lock.why();
+        return false;
+    }
     char reason[512] = "";
     if (win_replace_file(path.c_str(), text.data(), text.size(), reason, sizeof reason)) return true;
     if (why) *why = reason;
@@ -45,19 +52,50 @@ bool text_file_replace(const std::string& path, const std::string& text, std::st
 
 bool text_file_append(const std::string& path, const std::string& text, std::string* why)
 {
-    std::string whole;
+    return text_file_update(
+        path,
+        [&](const std::optional<std::string>& former, std::string& whole, std::string&) {
+            whole = former.value_or("");
+            // A last line without its line end (edited by hand) gets one, so
+            // that the text added starts on a line of its own.
+            if (!whole.empty() && whole.back() != '\n') whole += '\n';
+            whole += text;
+            return true;
+        },
+        why);
+}
+
+text_file_lock::text_file_lock(const std::string& path)
+{
+    char note[1024] = "";
+    lock_ = win_lock_file(path.c_str(), note, sizeof note);
+    if (!lock_)
+        why_ = note;
+    else if (*note)
+        acutPrintf("\n%s", note);
+}
+
+text_file_lock::~text_file_lock()
+{
+    if (lock_) win_unlock_file(lock_);
+}
+
+bool text_file_update(const std::string& path, const text_file_change& change, std::string* why)
+{
+    auto fail = [&](const std::string& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    const text_file_lock lock(path);
+    if (!lock.held()) return fail(lock.why());
+    std::optional<std::string> former;
     if (file_exists(path.c_str())) {
-        std::optional<std::string> former = read_file_text(path);
-        if (!former) {
-            if (why) *why = "cannot read \"" + path + "\"";
-            return false;
-        }
-        whole = std::move(*former);
-        // A last line without its line end (edited by hand) gets one, so that
-        // the text added starts on a line of its own.
-        if (!whole.empty() && whole.back() != '\n') whole += '\n';
+        former = read_file_text(path);
+        if (!former) return fail("cannot read \"" + path + "\"");
     }
-    return text_file_replace(path, whole + text, why);
+    std::string text, reason;
+    if (!change(former, text, reason)) return fail(reason);
+    return text_file_replace(path, text, why);
 }
 
 // The whole file as it is on disk, or nothing when it cannot be opened or a

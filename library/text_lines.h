@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+struct win_file_lock;
+
 // Calls each(number, line) for every line that is not blank, numbers counted
 // from 1 over all lines of the file, the line without its line end. false when
 // the file cannot be opened (each is then not called).
@@ -23,10 +25,41 @@ bool text_file_lines(const std::string& path,
 // the text could not be written, with the reason in why when it is given.
 bool text_file_replace(const std::string& path, const std::string& text, std::string* why = nullptr);
 // Adds the text at the end of the file (made when missing) by writing the
-// former text and the new one through the same replacing step: a failed
-// append leaves the file as it was, never with part of the text. A former
-// last line without its line end gets one first.
+// former text and the new one through the same replacing step, under the
+// file's lock (text_file_update): a failed append leaves the file as it was,
+// never with part of the text, and two sessions adding to one file each keep
+// what they add. A former last line without its line end gets one first.
 bool text_file_append(const std::string& path, const std::string& text, std::string* why = nullptr);
+
+// The exclusive lock of a file (the host's win_lock_file), held from reading
+// what is on disk to replacing the file, so that every writer adding to the
+// file takes its turn. A lock left by a session that stopped is taken over,
+// which is said; one that cannot be taken is said by the host (and counted
+// as a failure of the session), and held() is then false.
+class text_file_lock {
+public:
+    explicit text_file_lock(const std::string& path);
+    ~text_file_lock();
+    text_file_lock(const text_file_lock&) = delete;
+    text_file_lock& operator=(const text_file_lock&) = delete;
+    bool held() const { return lock_ != nullptr; }
+    const std::string& why() const { return why_; }
+
+private:
+    struct win_file_lock* lock_ = nullptr;
+    std::string why_;
+};
+
+// What a file holds now (nothing when there is no such file), and the text
+// that is to replace it; false with why to leave the file as it is.
+using text_file_change =
+    std::function<bool(const std::optional<std::string>& former, std::string& text, std::string& why)>;
+// Under the file's lock: reads the file, has change make its new text from
+// what is on disk, and replaces it through the replacing step. false (with
+// the reason in why when given) when the lock is not taken, the file cannot
+// be read, change declines or the text cannot be written: the file is then
+// as it was.
+bool text_file_update(const std::string& path, const text_file_change& change, std::string* why = nullptr);
 
 // The whole file as it is on disk (through the host's file boundary), or
 // nothing when it cannot be opened or a read fails.

@@ -1,6 +1,6 @@
 #include "xdata_pending.h"
 
-#include "entity_makers.h"
+#include "ent_list_builder.h"
 
 xdata_pending_rec& xdata_pending()
 {

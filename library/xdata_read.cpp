@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "entity_makers.h"
+#include "ent_list_builder.h"
 #include "xdata_pending.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "resbuf_util.h"
 #include "selection_sets.h"
 #include "sysvar.h"
+#include "text_fields.h"
 #include "text_modify.h"
 
 namespace {
@@ -57,24 +58,40 @@ convert_area_cfg_rec& convert_area_cfg()
     return cfg;
 }
 
-// The longest leading number of an area text (an optional "-", digits and one
-// "."), or false when the text does not begin with one: "LOT 12" or a note is
-// no area to convert.
-bool area_text_value(const std::string& text, double& value)
+// What an area text holds for the conversion.
+enum class area_text_kind {
+    area,       // a whole number, then blanks and an area unit's suffix or nothing
+    no_number,  // no number at its start: a note or a lot number, no area
+    not_whole,  // a number at its start, but more than a number and a unit after it
+};
+
+// The text, without the blanks around it, read as an area: an optional "-",
+// digits with at most one "." among or after them, then, after any blanks,
+// nothing or an area unit's suffix (area_suffix_known, or the suffix the
+// conversion writes). Anything else after the digits, a thousands comma
+// ("1,234.5m2"), a letter among them ("12x.5") or an exponent ("2.5e3"),
+// means the number was not read whole.
+area_text_kind area_text_value(const std::string& text, const std::string& suffix_written, double& value)
 {
-    size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    const std::string trimmed = str_trim(text);
+    size_t i = !trimmed.empty() && trimmed[0] == '-' ? 1 : 0;
     bool digits = false, point = false;
-    for (; i < text.size(); ++i) {
-        if (text[i] >= '0' && text[i] <= '9')
+    for (; i < trimmed.size(); ++i) {
+        if (trimmed[i] >= '0' && trimmed[i] <= '9')
             digits = true;
-        else if (text[i] == '.' && !point)
+        else if (trimmed[i] == '.' && !point)
             point = true;
         else
             break;
     }
-    if (!digits) return false;
-    str_parse_real(text.substr(0, i), value);
-    return true;
+    if (!digits) return area_text_kind::no_number;
+    const std::string unit = str_trim(trimmed.substr(i));
+    const bool known =
+        unit.empty() || area_suffix_known(unit) ||
+        (!suffix_written.empty() && str_upper_copy(unit) == str_upper_copy(str_trim(suffix_written)));
+    if (!known) return area_text_kind::not_whole;
+    str_parse_real(trimmed.substr(0, i), value);
+    return area_text_kind::area;
 }
 
 // 1 when OK was pressed.
@@ -200,7 +217,7 @@ int b_convert_area()
         dlg_convert_area();
         return 0;
     }
-    long skipped = 0;
+    long skipped = 0, not_whole = 0;
     for (long i = 0; i < length; ++i) {
         ads_name text;
         if (acedSSName(set, i, text) != RTNORM) continue;
@@ -209,8 +226,15 @@ int b_convert_area()
         const std::string content = string ? string : "";
         if (groups) acutRelRb(groups);
         double value = 0;
-        if (!area_text_value(content, value)) {
+        const area_text_kind kind = area_text_value(content, cfg.suffix, value);
+        if (kind == area_text_kind::no_number) {
             ++skipped;
+            continue;
+        }
+        if (kind == area_text_kind::not_whole) {
+            acutPrintf("\nThe text \"%s\" is no number followed by an area unit: left as it was.",
+                       content.c_str());
+            ++not_whole;
             continue;
         }
         const double converted = convert_area_value(value, from.letter, to.letter);
@@ -219,5 +243,7 @@ int b_convert_area()
     }
     acedSSFree(set);
     if (skipped > 0) acutPrintf("\n%ld text(s) without a leading number left as they were.", skipped);
+    if (not_whole > 0)
+        acutPrintf("\n%ld text(s) whose number was not read whole left as they were.", not_whole);
     return 0;
 }

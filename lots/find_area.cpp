@@ -91,6 +91,18 @@ void area_unit_table_defaults()
     area_unit_table() = kUnitDefaults;
 }
 
+bool area_suffix_known(const std::string& suffix)
+{
+    const std::string wanted = str_upper_copy(suffix);
+    const std::array<area_unit_rec, area_unit_last + 1>* tables[] = {&kUnitDefaults, &area_unit_table()};
+    for (const auto* table : tables)
+        for (const area_unit_rec& unit : *table)
+            if (!unit.suffix.empty() && str_upper_copy(unit.suffix) == wanted) return true;
+    for (const char* square_metres : {"M2", "M^2", "M\xC2\xB2"})
+        if (wanted == square_metres) return true;
+    return false;
+}
+
 double convert_area_value(double value, const std::string& from, const std::string& to)
 {
     const area_unit_rec* from_unit = unit_by_letter(from);

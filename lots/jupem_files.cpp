@@ -8,6 +8,8 @@
 // Files are also written with each field one column shorter (its last column
 // left out), so a line may end one column before a field's last position: the
 // field is what the line holds of it, and lines of either length read alike.
+// A coordinate the line's end cuts shorter than that has lost digits: the
+// line is named and left out.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -28,10 +30,17 @@ bool number_field(const std::string& text, double& value)
     return true;
 }
 
-// A coordinate of the line; a problem named when it is missing or no number.
+// A coordinate of the line; a problem named when it is missing, no number, or
+// cut short: a line that ends inside the field before its last column but one
+// (the last column of the one-column-shorter layout) lost the field's right
+// end, and with it digits of the number, which stands at the field's right.
 bool coordinate(std::string_view line, int a, int b, const char* name, double& value, std::string& problem)
 {
     const std::string text = jupem_field(line, a, b);
+    if (line.size() > static_cast<size_t>(a) && line.size() < static_cast<size_t>(b)) {
+        problem = std::string(name) + " \"" + text + "\" is cut short by the end of the line";
+        return false;
+    }
     if (number_field(text, value)) return true;
     problem =
         text.empty() ? std::string("no ") + name : std::string(name) + " \"" + text + "\" is not a number";

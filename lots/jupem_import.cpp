@@ -43,35 +43,41 @@ std::vector<jupem_line_rec> read_boundary_file(const std::string& path, bool& op
     return lines;
 }
 
-void draw_boundary_line(const jupem_line_rec& line, const jupem_settings_rec& s)
+// true when the line was made (its label follows it).
+bool draw_boundary_line(const jupem_line_rec& line, const jupem_settings_rec& s)
 {
     const std::vector<jupem_stone_type_rec>& types = jupem_stone_types();
     const double gap_start = types[static_cast<size_t>(line.start_type)].size;
     const double gap_end = types[static_cast<size_t>(line.end_type)].size;
     const double length = dist_2d(line.start, line.end);
     // A line shorter than its two stones is drawn whole.
-    if (s.no_mark || (gap_start + gap_end) * s.plot_scale / 1000.0 >= length)
-        line_make(line.start, line.end, s.lot_line_layer);
-    else
-        line_make_trimmed(line.start, line.end, s.plot_scale, gap_start, gap_end, s.lot_line_layer);
+    const int made =
+        s.no_mark || (gap_start + gap_end) * s.plot_scale / 1000.0 >= length
+            ? line_make(line.start, line.end, s.lot_line_layer)
+            : line_make_trimmed(line.start, line.end, s.plot_scale, gap_start, gap_end, s.lot_line_layer);
+    if (made != RTNORM) return false;
     if (line.labelled)
         bgd_label_leg_text(line.start, line.end, line.bearing, std::atof(line.distance.c_str()),
                            line.distance);
+    return true;
 }
 
-void draw_stone(const jupem_point_rec& stone, const jupem_settings_rec& s)
+// true when the stone's symbol (or, for a type without one, its mark) was made.
+bool draw_stone(const jupem_point_rec& stone, const jupem_settings_rec& s)
 {
     const jupem_stone_type_rec& type = jupem_stone_types()[static_cast<size_t>(stone.type)];
     const double radius = type.size * s.plot_scale * 0.001;
+    bool made = true;
     if (type.shape == "D")
-        donut_make(stone.point, radius);
+        made = donut_make(stone.point, radius) == 1;
     else if (type.shape == "C")
-        circle_make(stone.point, radius, s.lot_line_layer);
-    if (type.mark == "nil") return;
+        made = circle_make(stone.point, radius, s.lot_line_layer) == RTNORM;
+    if (type.mark == "nil") return made;
     // The mark stands beside the stone, above and to the right of it.
     const double height = s.stone_desc_height * s.plot_scale * 0.001;
     const point3d_rec at{stone.point.x + radius + 0.25 * height, stone.point.y + radius + 0.25 * height, 0};
-    text_make_on_layer(at, height, 1.0, 90.0, s.stone_desc_layer, type.mark, 1);
+    const bool marked = text_make_on_layer(at, height, 1.0, 90.0, s.stone_desc_layer, type.mark, 1) == RTNORM;
+    return type.shape == "nil" ? marked : made;
 }
 
 void zoom_to(const std::vector<jupem_line_rec>& lines, const std::vector<bool>& retained)
@@ -110,7 +116,12 @@ int draw_lots(const std::string& path, const jupem_settings_rec& s)
         }
         const point3d_rec above{lot.label.x, lot.label.y + 0.5 * (number_height + gap), 0};
         const point3d_rec below{lot.label.x, lot.label.y - 0.5 * (area_height + gap), 0};
-        text_make_justified(4, above, number_height, 1.0, 90.0, s.lot_num_layer, lot.number, 1);
+        if (text_make_justified(4, above, number_height, 1.0, 90.0, s.lot_num_layer, lot.number, 1) !=
+            RTNORM) {
+            run_note("\nLine %ld of %s: lot %s could not be drawn.", number, path.c_str(),
+                     lot.number.c_str());
+            return;
+        }
         double area = 0;
         if (str_is_number(lot.area) == 4) {
             area = std::atof(lot.area.c_str());
@@ -260,17 +271,19 @@ int jupem_import_run()
     layer_current_set(s.lot_line_layer.c_str());
     progress_reset();
     long drawn = 0;
+    long passed = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (!retained[i]) continue;
-        draw_boundary_line(lines[i], s);
-        progress_percent(static_cast<int>(++drawn), static_cast<int>(lines.size() - duplicates));
+        if (draw_boundary_line(lines[i], s)) ++drawn;
+        progress_percent(static_cast<int>(++passed), static_cast<int>(lines.size() - duplicates));
     }
 
+    int stones_drawn = 0;
     if (!s.no_mark) {
         acutPrintf("\nCreating Stone\n");
         progress_reset();
         for (size_t i = 0; i < stones.size(); ++i) {
-            draw_stone(stones[i], s);
+            if (draw_stone(stones[i], s)) ++stones_drawn;
             progress_percent(static_cast<int>(i + 1), static_cast<int>(stones.size()));
         }
     }
@@ -283,7 +296,7 @@ int jupem_import_run()
         acutPrintf("\nThe lot file \"%s\" cannot be opened: no lot numbers or areas are drawn.",
                    lot_file.c_str());
     acutPrintf("\n%ld boundary line(s) drawn (%ld repeated line(s) left out), %d stone(s), %d lot(s).", drawn,
-               duplicates, s.no_mark ? 0 : static_cast<int>(stones.size()), lots < 0 ? 0 : lots);
+               duplicates, stones_drawn, lots < 0 ? 0 : lots);
     jupem_stone_types().clear();
     return 1;
 }

@@ -22,21 +22,30 @@ constexpr int kRecordGroup = 4;
 
 void warn_number(const std::string& path, size_t line, int column, const std::string& text)
 {
-    acutPrintf("\nLine %d of %s: column %d \"%s\" is not a number; 0 is taken.", static_cast<int>(line),
-               path.c_str(), column, text.c_str());
+    if (text.empty())
+        acutPrintf("\nLine %d of %s: column %d is empty, not a number; 0 is taken.", static_cast<int>(line),
+                   path.c_str(), column);
+    else
+        acutPrintf("\nLine %d of %s: column %d \"%s\" is not a number; 0 is taken.", static_cast<int>(line),
+                   path.c_str(), column, text.c_str());
 }
 
 mapinfo_field_rec field_of(const std::string& path, size_t number, const std::string& line)
 {
     std::vector<std::string> columns = str_split(line, ',');
-    if (!line.empty() && columns.size() < static_cast<size_t>(kFieldColumns))
+    const size_t present = columns.size();
+    if (!line.empty() && present < static_cast<size_t>(kFieldColumns))
         acutPrintf("\nLine %d of %s has %d of its %d columns; the missing ones are taken as empty.",
-                   static_cast<int>(number), path.c_str(), static_cast<int>(columns.size()), kFieldColumns);
+                   static_cast<int>(number), path.c_str(), static_cast<int>(present), kFieldColumns);
     columns.resize(kFieldColumns);
     for (std::string& column : columns) column = str_trim(column);
+    // A number column that is there but empty is as bad as one that is no
+    // number ("2.x5"): both are named. (An empty line is a record of empty
+    // texts, and the missing columns of a short line are named above.)
     for (int c : {1, 7, 8, 9}) {
         const std::string& text = columns[static_cast<size_t>(c - 1)];
-        if (!text.empty() && str_is_number(text) != 4) warn_number(path, number, c, text);
+        if (text.empty() ? !line.empty() && static_cast<size_t>(c) <= present : str_is_number(text) != 4)
+            warn_number(path, number, c, text);
     }
     mapinfo_field_rec field;
     field.code = std::atoi(columns[0].c_str());

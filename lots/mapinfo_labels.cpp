@@ -146,6 +146,19 @@ std::string label_text(const mapinfo_field_rec& field, const std::string& value,
     return rtos_decimal(std::atof(value.c_str()), unit.precision) + unit.suffix;
 }
 
+// The label type's text height and width factor must be above 0 for any
+// label to be made; otherwise that is said once and nothing is labelled.
+bool label_sizes_good(const mapinfo_field_rec& field, double height)
+{
+    if (size_valid(height) && size_valid(field.text_width)) return true;
+    acutPrintf(
+        "\nThe label type \"%s\" has a text height of %s and a width factor of %s; both must be more than "
+        "0: no label is written.",
+        field.name.c_str(), rtos_decimal(field.text_height, 3).c_str(),
+        rtos_decimal(field.text_width, 3).c_str());
+    return false;
+}
+
 }  // namespace
 
 void polygon_centroid(const numbered_point_list& vertices, double area, point3d_rec& out)
@@ -274,14 +287,15 @@ void mapinfo_lot_labels()
 {
     const mapinfo_state_rec& state = mapinfo_state();
     const mapinfo_field_rec field = *selected_field();
+    const double height = state.settings.plot_scale * 0.001 * field.text_height;
+    if (!label_sizes_good(field, height)) return;
     ads_name ss;
     const long count =
         select_filtered(acutBuildList(RTDXF0, "POLYLINE,LWPOLYLINE", -3, 1001, MAPINFO_DATA_APP, 0), ss);
     if (count == 0) return;
     acutPrintf("\n");
     progress_reset();
-    const double height = state.settings.plot_scale * 0.001 * field.text_height;
-    int labelled = 0, without_key = 0;
+    int labelled = 0, without_key = 0, not_made = 0;
     for (long i = 0; i < count; ++i) {
         progress_percent(static_cast<int>(i + 1), static_cast<int>(count));
         ads_name entity;
@@ -314,11 +328,15 @@ void mapinfo_lot_labels()
         }
         point3d_rec centre;
         polygon_centroid(ring, area, centre);
-        text_make_justified(4, centre, height, field.text_width, field.text_rotation, field.layer, text, 1);
-        ++labelled;
+        if (text_make_justified(4, centre, height, field.text_width, field.text_rotation, field.layer, text,
+                                1) == RTNORM)
+            ++labelled;
+        else
+            ++not_made;
     }
     acedSSFree(ss);
     run_notes_print();
+    if (not_made > 0) acutPrintf("\n%d lot label(s) could not be made.", not_made);
     if (without_key > 0)
         acutPrintf("\n%d lot polyline(s) carry no %s value and have no label.", without_key,
                    field.key.c_str());
@@ -327,6 +345,8 @@ void mapinfo_lot_labels()
 
 void mapinfo_boundary_select()
 {
+    const mapinfo_field_rec& field = *selected_field();
+    if (!label_sizes_good(field, mapinfo_state().settings.plot_scale * 0.001 * field.text_height)) return;
     ads_name ss;
     const long count = select_filtered(acutBuildList(-3, 1001, MAPINFO_DATA_APP, 0), ss);
     if (count == 0) return;

@@ -3,8 +3,8 @@
 // cuts; each cut is placed so that the area between the base line and it is
 // the total of the areas given so far. Side lines that meet at an apex give the
 // cut from the area of the ring between the base and the cut, a quadratic in
-// the cut's offset; parallel side lines give it from the strip between them,
-// whose auxiliary triangles are measured with the host's "area".
+// the cut's offset; parallel side lines give it from the same ring, whose
+// area is then linear in the offset.
 #include "sub_div.h"
 
 #include <cmath>
@@ -52,18 +52,6 @@ bool inters(const point3d_rec& a1, const point3d_rec& a2, const point3d_rec& b1,
     if (acdbInters(p1, p2, q1, q2, bounded, hit) != RTNORM) return false;
     out = point3d_rec{hit[0], hit[1], 0};
     return true;
-}
-
-// The triangle's area by the host's "area"; false when the host measured none.
-bool host_area(const point3d_rec& a, const point3d_rec& b, const point3d_rec& c, double& area)
-{
-    ads_point pa, pb, pc;
-    point_to_ads(a, pa);
-    point_to_ads(b, pb);
-    point_to_ads(c, pc);
-    if (acedCommand(RTSTR, "area", RTPOINT, pa, RTPOINT, pb, RTPOINT, pc, RTSTR, "", RTNONE) != RTNORM)
-        return false;
-    return sysvar_get_real("AREA", area) == 1;
 }
 
 double cross(const point3d_rec& o, const point3d_rec& a, const point3d_rec& b)
@@ -188,11 +176,10 @@ bool cut_by_area(const lot_frame& f, double total, point3d_rec& on_side2, point3
     return true;
 }
 
-// The parcel's cut where the side lines meet at the apex I.
-bool cut_with_apex(const lot_frame& f, const point3d_rec& apex, double total, const std::string& layer)
+// The cut that leaves the total (cut_by_area), drawn by cut_draw; the reason
+// when there is none.
+bool cut_by_area_draw(const lot_frame& f, double total, bool from_side2, const std::string& layer)
 {
-    acutPrintf(dist_2d(f.p1, apex) <= dist_2d(f.s1, apex) ? "\nNormal case 1b found inters"
-                                                          : "\nNormal case 1a found inters");
     point3d_rec q2, q1;
     if (!cut_by_area(f, total, q2, q1)) {
         acutPrintf(
@@ -200,57 +187,50 @@ bool cut_with_apex(const lot_frame& f, const point3d_rec& apex, double total, co
             "nothing drawn.");
         return false;
     }
-    return cut_draw(f, q2, q1, true, layer);
+    return cut_draw(f, q2, q1, from_side2, layer);
 }
 
-// The parcel's cut where the side lines are parallel: the triangle between the
-// base and the square from point 2, the strip of width |P2 X0|, and the
-// triangle between the square and the cut.
-bool cut_parallel(const lot_frame& f, double total, const std::string& layer)
+// The parcel's cut where the side lines meet at the apex I.
+bool cut_with_apex(const lot_frame& f, const point3d_rec& apex, double total, const std::string& layer)
 {
-    acutPrintf("\nNormal case 1b inters not found");
-    const double b = f.bearing;
-    // T: square to side 2 from point 2 (its bearing + 90).
+    acutPrintf(dist_2d(f.p1, apex) <= dist_2d(f.s1, apex) ? "\nNormal case 1b found inters"
+                                                          : "\nNormal case 1a found inters");
+    return cut_by_area_draw(f, total, true, layer);
+}
+
+// Which of the four strip cases a lot with parallel sides is, as the command
+// line names it: case 1 when the square from point 2 to side 1 meets that side
+// beyond point 1 (towards the side point), case 2 when it meets it behind;
+// "b" when the cut through side point 1 meets side 2 no farther from point 2
+// than the square through side point 1 does, else "a". The case only names
+// the lot's shape: the cut itself is worked from the area (cut_by_area).
+const char* parallel_case(const lot_frame& f)
+{
     const double side_len = dist_2d(f.p2, f.s2), base_len = dist_2d(f.p1, f.p2);
     const point3d_rec t{f.p2.x + (f.s2.y - f.p2.y) / side_len * base_len,
                         f.p2.y - (f.s2.x - f.p2.x) / side_len * base_len, 0};
     point3d_rec x0, w, y1, y2;
-    polar_point(b, dist_2d(f.s1, f.s2), f.s1, w);
-    if (!inters(f.p2, t, f.p1, f.s1, 0, x0) || !inters(f.p2, f.s2, f.s1, w, 0, y1)) {
-        acutPrintf("\nThe cut could not be placed: nothing drawn.");
-        return false;
-    }
+    polar_point(f.bearing, dist_2d(f.s1, f.s2), f.s1, w);
+    if (!inters(f.p2, t, f.p1, f.s1, 0, x0) || !inters(f.p2, f.s2, f.s1, w, 0, y1))
+        return "\nparallel case 1b";
     const point3d_rec w2{f.s1.x + (x0.x - f.p2.x), f.s1.y + (x0.y - f.p2.y), 0};  // along P2 -> X0
-    double a1 = 0, a2 = 0;
-    if (!inters(f.p2, f.s2, f.s1, w2, 0, y2) || !host_area(f.p1, f.p2, x0, a1) ||
-        !host_area(y2, y1, f.s1, a2)) {
-        acutPrintf("\nThe cut could not be placed: nothing drawn.");
-        return false;
-    }
-    const double width = dist_2d(f.p2, x0);
-    const double l = (total - (a1 + a2)) / width;
+    if (!inters(f.p2, f.s2, f.s1, w2, 0, y2)) return "\nparallel case 1b";
     const bool near_b = dist_2d(y1, f.p2) <= dist_2d(y2, f.p2);
-    point3d_rec m, n, x;
-    if (dist_2d(f.p1, f.s1) > dist_2d(x0, f.s1)) {
-        if (near_b) {
-            acutPrintf("\nparallel case 1b");
-            m = point_toward(f.p2, f.s2, l);
-            polar_point(b, dist_2d(f.s1, f.s2), m, n);
-            if (!inters(f.p1, f.s1, m, n, 0, x)) return false;
-            return cut_draw(f, m, x, true, layer);
-        }
-        acutPrintf("\nparallel case 1a");
-        m = point_toward(f.p1, f.s1, dist_2d(f.p1, x0) + l);
-    } else if (near_b) {
-        acutPrintf("\nparallel case 2b");
-        m = point_toward(f.p1, f.s1, dist_2d(y2, y1) + l);
-    } else {
-        acutPrintf("\nparallel case 2a");
-        m = point_toward(f.p1, f.s1, l);
-    }
-    polar_point(b, dist_2d(f.s1, f.s2), m, n);
-    if (!inters(f.p2, f.s2, m, n, 0, x)) return false;
-    return cut_draw(f, x, m, false, layer);
+    if (dist_2d(f.p1, f.s1) > dist_2d(x0, f.s1)) return near_b ? "\nparallel case 1b" : "\nparallel case 1a";
+    return near_b ? "\nparallel case 2b" : "\nparallel case 2a";
+}
+
+// The parcel's cut where the side lines are parallel (or so nearly that they
+// meet beyond reach): worked, like the apex case, from the area of the ring
+// between the base and the cut, which on parallel sides is linear in the cut's
+// offset, so that the cut leaves the total at any bearing.
+bool cut_parallel(const lot_frame& f, double total, const std::string& layer)
+{
+    acutPrintf("\nNormal case 1b inters not found");
+    const char* which = parallel_case(f);
+    acutPrintf("%s", which);
+    // Case 1b draws from its end on side 2, the others from side 1.
+    return cut_by_area_draw(f, total, std::string(which) == "\nparallel case 1b", layer);
 }
 
 // The cut bearing: the base line's by default, typed as D.MMSS or picked.

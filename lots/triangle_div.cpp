@@ -48,10 +48,17 @@ int b_triangle_div()
         return 0;
     }
     const double t = std::fabs(2 * area / (d * sine));
-    const point3d_rec q = point_toward(p2, p3, t);  // along the bearing from point 2 to point 3
-    if (t > dist_2d(p2, p3))
-        acutPrintf("\nThe required area is more than the triangle holds: the cut ends %s beyond point 3.",
-                   rtos_decimal(t - dist_2d(p2, p3), 3).c_str());
+    const double side = dist_2d(p2, p3);
+    // The cut must end on the side from point 2 to point 3: a larger area
+    // would put it beyond point 3, outside the triangle. An area that equals
+    // the triangle's, but for rounding, ends at point 3.
+    if (t > side * (1 + 1e-12)) {
+        acutPrintf("\nThe required area %s is more than the triangle holds (%s): nothing drawn.",
+                   rtos_decimal(area, 4).c_str(), rtos_decimal(std::fabs(turn) / 2, 4).c_str());
+        return 0;
+    }
+    const point3d_rec q =
+        t >= side ? p3 : point_toward(p2, p3, t);  // along the bearing from point 2 to point 3
     line_make(q, p1, layer);
     return 0;
 }

@@ -7,7 +7,7 @@
 #include "ads.h"
 #include "constants.h"
 #include "dialog_conventions.h"
-#include "entity_makers.h"
+#include "entity_edit.h"
 #include "entity_readers.h"
 #include "layers.h"
 #include "messages.h"

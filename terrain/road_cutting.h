@@ -76,9 +76,10 @@ struct cutting_stretch_rec {
 std::vector<cutting_stretch_rec> cutting_divide(const std::vector<point3d_rec>& edge, double width);
 // The side offset from the top edge's first leg and a point on the toe's side.
 double cutting_side_offset(const std::vector<point3d_rec>& edge, const point3d_rec& side_point);
-// Finds every stretch's foot on the toe line (whose vertices the forward search
-// moves onto the feet it finds).
-void cutting_find_feet(std::vector<cutting_stretch_rec>& stretches, std::vector<point3d_rec> toe,
+// Finds every stretch's foot on the toe line. The forward search goes on from
+// the feet it found (a foot within a segment is where it next starts on that
+// segment); every foot lies on the toe line.
+void cutting_find_feet(std::vector<cutting_stretch_rec>& stretches, const std::vector<point3d_rec>& toe,
                        double side_offset);
 
 // A top-edge or toe polyline as picked: its vertices from the end nearer the
@@ -90,6 +91,9 @@ struct cutting_polyline_rec {
 // false (after a message when something other than an LWPOLYLINE was picked)
 // when no usable polyline was picked.
 bool cutting_pick_polyline(const char* prompt, cutting_polyline_rec& out);
+// Turns the toe round when its ends lie nearer the top edge's opposite ends
+// (the two ends' distances added) than its own; true when it was turned.
+bool cutting_toe_align(const std::vector<point3d_rec>& edge, std::vector<point3d_rec>& toe);
 
 // ---- routines no LISP function lists ----------------------------------------------------
 

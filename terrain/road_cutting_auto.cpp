@@ -111,18 +111,23 @@ bool boxes_apart(const point3d_rec& a, const point3d_rec& b, const point3d_rec& 
 }
 
 // The forward search: the nearest point of the toe from segment u on that lies
-// on the stretch's chosen side; u moves to the last segment taken.
-point3d_rec forward_foot(const cutting_stretch_rec& s, double direction, std::vector<point3d_rec>& toe,
-                         size_t& u)
+// on the stretch's chosen side; u moves to the last segment taken. Segment k
+// runs from walk[k] to the toe's vertex k + 1: a foot found within a segment
+// becomes that segment's start for the rest of the run, so that later
+// stretches do not look behind it there. Only the segment's start moves, not
+// the toe's vertex, which also ends the segment before: every foot stays on
+// the toe line.
+point3d_rec forward_foot(const cutting_stretch_rec& s, double direction, const std::vector<point3d_rec>& toe,
+                         std::vector<point3d_rec>& walk, size_t& u)
 {
-    point3d_rec best = toe[u];
+    point3d_rec best = walk[u];
     double best_distance = dist_2d(s.mid, best);
     size_t taken = 0;
     bool any = false;
     for (size_t k = u; k + 1 < toe.size(); ++k) {
-        if (box_farther(toe[k], toe[k + 1], s.mid, best_distance)) continue;
+        if (box_farther(walk[k], toe[k + 1], s.mid, best_distance)) continue;
         point3d_rec f, g;
-        const int found = geo_offset_corner(toe[k], toe[k + 1], s.mid, 1, f);
+        const int found = geo_offset_corner(walk[k], toe[k + 1], s.mid, 1, f);
         const double distance = dist_2d(f, s.mid);
         if (distance >= best_distance) continue;
         geo_perpendicular_at_vertex(s.start, s.end, f, kTestReach, g);
@@ -132,7 +137,7 @@ point3d_rec forward_foot(const cutting_stretch_rec& s, double direction, std::ve
         best_distance = distance;
         taken = k;
         any = true;
-        if (found == 3) toe[k] = f;
+        if (found == 3) walk[k] = f;
     }
     u = any ? taken : 0;
     return best;
@@ -217,17 +222,18 @@ double cutting_side_offset(const std::vector<point3d_rec>& edge, const point3d_r
     return bearing_deg(edge[0], edge[1]) - bearing_deg(edge[1], y);
 }
 
-void cutting_find_feet(std::vector<cutting_stretch_rec>& stretches, std::vector<point3d_rec> toe,
+void cutting_find_feet(std::vector<cutting_stretch_rec>& stretches, const std::vector<point3d_rec>& toe,
                        double side_offset)
 {
     if (toe.empty()) return;
+    std::vector<point3d_rec> walk = toe;  // where the forward search starts on each segment
     size_t u = 0;
     progress_reset();
     for (size_t j = 0; j < stretches.size(); ++j) {
         progress_percent(static_cast<int>(j + 1), static_cast<int>(stretches.size()));
         cutting_stretch_rec& s = stretches[j];
         const double direction = fold_360(bearing_deg(s.start, s.end) - side_offset);
-        const point3d_rec forward = forward_foot(s, direction, toe, u);
+        const point3d_rec forward = forward_foot(s, direction, toe, walk, u);
         s.line_candidate = line_candidate(s, direction, toe);
         s.foot = forward;
         if (j == 0) continue;
@@ -240,6 +246,16 @@ void cutting_find_feet(std::vector<cutting_stretch_rec>& stretches, std::vector<
         if (s.line_candidate && dist_2d(*s.line_candidate, previous.foot) < dist_2d(forward, previous.foot))
             s.foot = *s.line_candidate;
     }
+}
+
+bool cutting_toe_align(const std::vector<point3d_rec>& edge, std::vector<point3d_rec>& toe)
+{
+    if (edge.empty() || toe.empty()) return false;
+    const double as_is = dist_2d(edge.front(), toe.front()) + dist_2d(edge.back(), toe.back());
+    const double turned = dist_2d(edge.front(), toe.back()) + dist_2d(edge.back(), toe.front());
+    if (!(turned < as_is)) return false;
+    std::reverse(toe.begin(), toe.end());
+    return true;
 }
 
 bool cutting_pick_polyline(const char* prompt, cutting_polyline_rec& out)
@@ -289,6 +305,10 @@ int b_sel_cutting(int mode)
     cutting_polyline_rec top, toe;
     if (!cutting_pick_polyline("\nSelect NA LWpolyline :", top)) return 0;
     if (!cutting_pick_polyline("\nSelect NC LWpolyline :", toe)) return 0;
+    // The toe is walked the same way as the top edge, whichever of its ends
+    // was picked: the forward search moves along both from the same end.
+    if (cutting_toe_align(top.vertices, toe.vertices))
+        acutPrintf("\nNC is taken from its end nearer NA's start.");
     if (top.length < cfg.width || toe.length < cfg.width) {
         acedAlert("Lebar melebihi panjang LwPolyline.");
         return 0;

@@ -258,32 +258,86 @@ void cnt_join_pieces(const cnt_mesh& mesh, const std::vector<std::array<cnt_edge
     }
 }
 
+// Levels as decimals: values that a decimal of up to this many places writes
+// exactly (as the double nearest to it) are worked as whole numbers of that
+// place, so that a level is the double nearest its decimal value however
+// many intervals lie below it, not the sum of as many rounded additions.
+constexpr int kMostPlaces = 9;
+// Whole numbers up to this are exact in a double.
+constexpr double kExactWhole = 9007199254740992.0;
+
+double power_of_ten(int places)
+{
+    double scale = 1.0;
+    for (int i = 0; i < places; ++i) scale *= 10.0;
+    return scale;
+}
+
+// The fewest decimal places (0 to kMostPlaces) whose decimal, read back, is
+// the value itself; -1 when none is.
+int decimal_places(double value)
+{
+    if (!std::isfinite(value)) return -1;
+    for (int places = 0; places <= kMostPlaces; ++places) {
+        const double scale = power_of_ten(places);
+        const double whole = std::round(value * scale);
+        if (std::fabs(whole) < kExactWhole && whole / scale == value) return places;
+    }
+    return -1;
+}
+
+// The two values as whole numbers of their common decimal place (the value
+// is whole / scale); false when either is no short decimal.
+bool as_decimals(double a, double b, double& whole_a, double& whole_b, double& scale)
+{
+    const int pa = decimal_places(a), pb = decimal_places(b);
+    if (pa < 0 || pb < 0) return false;
+    scale = power_of_ten(std::max(pa, pb));
+    whole_a = std::round(a * scale);
+    whole_b = std::round(b * scale);
+    return std::fabs(whole_a) < kExactWhole && std::fabs(whole_b) < kExactWhole && whole_b > 0;
+}
+
 }  // namespace
 
 double cnt_level_floor(double v, double d)
 {
-    if (v > d) {
-        double t = 2.0 * d;
-        while (t < v) t += d;
-        return t - d;
+    // Worked on whole numbers of the common decimal place where there is one
+    // (the remainders of fmod are then exact), otherwise on the values.
+    double w = v, step = d, scale = 1.0;
+    if (!as_decimals(v, d, w, step, scale)) {
+        w = v;
+        step = d;
+        scale = 1.0;
     }
-    if (v == d) return 0.0;
-    double t = 0.0;
-    while (t > v) t -= d;
-    return t - d;
+    if (w == step) return 0.0;
+    const double rest = std::fmod(w, step);  // the sign of w, exact
+    double multiple = 0.0;                   // the largest multiple of d at or below w, and 0
+    if (w > step)
+        multiple = rest == 0.0 ? w - step : w - rest;  // below v: v less d when v is one
+    else if (w < 0)
+        multiple = rest == 0.0 ? w : w - rest - step;
+    if (w > step) return multiple / scale;
+    return (multiple - step) / scale;
+}
+
+std::vector<double> cnt_levels(double first, double d, long count)
+{
+    std::vector<double> levels(static_cast<size_t>(std::max(count, 0L)));
+    double whole_first = 0, whole_d = 0, scale = 1.0;
+    const bool decimal = as_decimals(first, d, whole_first, whole_d, scale) &&
+                         std::fabs(whole_first) + static_cast<double>(count) * whole_d < kExactWhole;
+    for (long k = 0; k < count; ++k)
+        levels[static_cast<size_t>(k)] = decimal ? (whole_first + static_cast<double>(k) * whole_d) / scale
+                                                 : first + static_cast<double>(k) * d;
+    return levels;
 }
 
 std::vector<cnt_chain_rec> cnt_build_chains(const tin_point_list& corners, double first, double d, long count)
 {
     std::vector<cnt_chain_rec> out;
     if (count <= 0 || d <= 0.0) return out;
-    // The levels by repeated addition, as they are stepped one after another.
-    std::vector<double> levels(count);
-    double level = first;
-    for (long k = 0; k < count; ++k) {
-        levels[k] = level;
-        level += d;
-    }
+    const std::vector<double> levels = cnt_levels(first, d, count);
     const cnt_mesh mesh = cnt_mesh_of(corners);
     std::map<long, std::vector<std::array<cnt_edge, 2>>> pieces;  // by level index, faces in order
     for (size_t f = 0; f < mesh.faces.size(); ++f) {

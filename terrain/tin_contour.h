@@ -13,8 +13,16 @@ int cnt_dlg_show();
 // Appends corners 1 to 3 of every face and widens the lowest and highest TIN z.
 void tin_read_faces(const ads_name ss, long length, tin_point_list& corners);
 void tin_contour_build(const tin_point_list& corners);
-// The first level for the value v and interval d.
+// The first level for the value v and interval d: for v above d the largest
+// multiple of d below v (v less d when v is one); for v = d, 0; for v below d,
+// one interval below the largest multiple of d that is at most v and 0.
+// Values that are short decimals (as typed) give the double nearest the
+// decimal result.
 double cnt_level_floor(double v, double d);
+// The levels first, first + d, first + 2d, ... (count of them), each the
+// double nearest its decimal value when first and d are short decimals (96 +
+// 12 x 0.1 is 97.2, not the sum of twelve rounded additions).
+std::vector<double> cnt_levels(double first, double d, long count);
 
 // One joined contour line of a level; a closed one does not repeat its first
 // vertex at the end.

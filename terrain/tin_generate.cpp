@@ -1,7 +1,10 @@
 // TIN generation: selected POINTs to triangular 3DFACEs on the layer "TIN".
-// A new TIN takes the place of the earlier faces that lie within its own
-// area, so that generating again (after adding breakline points) leaves one
-// set of faces there; a TIN elsewhere in the drawing stays as it is.
+// A new TIN takes the place of every earlier face of the layer that it
+// overlaps, so that no ground is covered by two faces: generating again
+// (after adding breakline points) leaves one set of faces there, and a TIN
+// over part of an earlier one replaces the earlier faces it reaches into.
+// Ground those faces covered beyond the new TIN's outline is then without a
+// face; its area is said. A TIN elsewhere in the drawing stays as it is.
 #include "tin_generate.h"
 
 #include <strings.h>
@@ -16,6 +19,7 @@
 #include "entity_makers.h"
 #include "entity_readers.h"
 #include "geometry.h"
+#include "numbers.h"
 #include "prompts.h"
 #include "resbuf_util.h"
 #include "selection_sets.h"
@@ -27,12 +31,80 @@ namespace {
 
 using plan_triangle = std::array<point3d_rec, 3>;
 
-// The area of a set of triangles, for the question whether a point lies in it
-// (on its edges counts as in): the triangles are listed in the cells of a
-// grid that their boxes meet.
+// Whether the insides of two triangles meet (touching along an edge or at a
+// corner does not count), by exact orientations: two convex figures whose
+// insides are apart have a separating line through an edge of one of them.
+// A triangle of no area has no inside.
+bool insides_meet(const plan_triangle& a, const plan_triangle& b)
+{
+    const int turn_a = tin_orient(a[0].x, a[0].y, a[1].x, a[1].y, a[2].x, a[2].y);
+    const int turn_b = tin_orient(b[0].x, b[0].y, b[1].x, b[1].y, b[2].x, b[2].y);
+    if (turn_a == 0 || turn_b == 0) return false;
+    auto separates = [](const plan_triangle& t, int turn, const plan_triangle& other) {
+        for (int e = 0; e < 3; ++e) {
+            const point3d_rec &p = t[e], &q = t[(e + 1) % 3];
+            bool all_outside = true;
+            for (const point3d_rec& v : other)
+                if (turn * tin_orient(p.x, p.y, q.x, q.y, v.x, v.y) > 0) all_outside = false;
+            if (all_outside) return true;
+        }
+        return false;
+    };
+    return !separates(a, turn_a, b) && !separates(b, turn_b, a);
+}
+
+double triangle_area(const plan_triangle& t)
+{
+    return std::fabs((t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[1].y - t[0].y) * (t[2].x - t[0].x)) / 2.0;
+}
+
+// The area the two triangles share: one clipped by the other's three sides
+// (Sutherland-Hodgman), the sides taken counter-clockwise. Coordinates are
+// taken from the first corner of a, so that survey coordinates keep their
+// digits.
+double shared_area(const plan_triangle& a, const plan_triangle& b)
+{
+    const point3d_rec o = a[0];
+    struct xy {
+        double x, y;
+    };
+    std::vector<xy> poly, next;
+    for (const point3d_rec& p : a) poly.push_back({p.x - o.x, p.y - o.y});
+    std::array<xy, 3> clip;
+    for (int k = 0; k < 3; ++k)
+        clip[static_cast<size_t>(k)] = {b[static_cast<size_t>(k)].x - o.x, b[static_cast<size_t>(k)].y - o.y};
+    const double turn =
+        (clip[1].x - clip[0].x) * (clip[2].y - clip[0].y) - (clip[1].y - clip[0].y) * (clip[2].x - clip[0].x);
+    if (turn < 0) std::swap(clip[1], clip[2]);
+    for (int e = 0; e < 3 && !poly.empty(); ++e) {
+        const xy p = clip[static_cast<size_t>(e)], q = clip[static_cast<size_t>((e + 1) % 3)];
+        auto side = [&](const xy& v) { return (q.x - p.x) * (v.y - p.y) - (q.y - p.y) * (v.x - p.x); };
+        next.clear();
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const xy u = poly[i], w = poly[(i + 1) % poly.size()];
+            const double su = side(u), sw = side(w);
+            if (su >= 0) next.push_back(u);
+            if ((su < 0) != (sw < 0) && su != sw) {
+                const double t = su / (su - sw);
+                next.push_back({u.x + t * (w.x - u.x), u.y + t * (w.y - u.y)});
+            }
+        }
+        poly.swap(next);
+    }
+    double twice = 0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const xy u = poly[i], w = poly[(i + 1) % poly.size()];
+        twice += u.x * w.y - w.x * u.y;
+    }
+    return std::fabs(twice) / 2.0;
+}
+
+// The new faces listed in the cells of a grid that their boxes meet, for the
+// question which of them a face overlaps.
 class tin_area {
 public:
-    explicit tin_area(const std::vector<plan_triangle>& triangles) : triangles_(triangles)
+    explicit tin_area(const std::vector<plan_triangle>& triangles)
+        : triangles_(triangles), seen_(triangles.size(), 0)
     {
         if (triangles.empty()) return;
         low_ = high_ = triangles[0][0];
@@ -62,11 +134,8 @@ public:
                 fill.assign(start_.begin(), start_.end() - 1);
             }
             for (size_t k = 0; k < triangles.size(); ++k) {
-                const plan_triangle& t = triangles[k];
-                const long x0 = col(std::min({t[0].x, t[1].x, t[2].x})),
-                           x1 = col(std::max({t[0].x, t[1].x, t[2].x}));
-                const long y0 = row(std::min({t[0].y, t[1].y, t[2].y})),
-                           y1 = row(std::max({t[0].y, t[1].y, t[2].y}));
+                long x0, x1, y0, y1;
+                cells_of(triangles[k], x0, x1, y0, y1);
                 for (long j = y0; j <= y1; ++j)
                     for (long i = x0; i <= x1; ++i) {
                         const long cell = j * cols_ + i;
@@ -79,23 +148,35 @@ public:
         }
     }
 
-    bool contains(double x, double y) const
+    // Calls each(k) once for every new triangle k whose inside meets the face's.
+    template <class Each>
+    void overlapping(const plan_triangle& face, Each each)
     {
-        if (triangles_.empty() || x < low_.x || x > high_.x || y < low_.y || y > high_.y) return false;
-        const long cell = row(y) * cols_ + col(x);
-        for (long item = start_[cell]; item < start_[cell + 1]; ++item) {
-            const plan_triangle& t = triangles_[items_[item]];
-            const int s0 = tin_orient(t[0].x, t[0].y, t[1].x, t[1].y, x, y);
-            const int s1 = tin_orient(t[1].x, t[1].y, t[2].x, t[2].y, x, y);
-            const int s2 = tin_orient(t[2].x, t[2].y, t[0].x, t[0].y, x, y);
-            const bool any_left = s0 > 0 || s1 > 0 || s2 > 0, any_right = s0 < 0 || s1 < 0 || s2 < 0;
-            if (!(any_left && any_right)) return true;
-        }
-        return false;
+        if (triangles_.empty()) return;
+        const double fx0 = std::min({face[0].x, face[1].x, face[2].x}),
+                     fx1 = std::max({face[0].x, face[1].x, face[2].x});
+        const double fy0 = std::min({face[0].y, face[1].y, face[2].y}),
+                     fy1 = std::max({face[0].y, face[1].y, face[2].y});
+        if (fx1 < low_.x || fx0 > high_.x || fy1 < low_.y || fy0 > high_.y) return;
+        ++stamp_;
+        long x0, x1, y0, y1;
+        cells_of(face, x0, x1, y0, y1);
+        for (long j = y0; j <= y1; ++j)
+            for (long i = x0; i <= x1; ++i) {
+                const long cell = j * cols_ + i;
+                for (long item = start_[cell]; item < start_[cell + 1]; ++item) {
+                    const int k = items_[item];
+                    if (seen_[static_cast<size_t>(k)] == stamp_) continue;
+                    seen_[static_cast<size_t>(k)] = stamp_;
+                    if (insides_meet(face, triangles_[static_cast<size_t>(k)])) each(k);
+                }
+            }
     }
 
 private:
     const std::vector<plan_triangle>& triangles_;
+    std::vector<long> seen_;  // the stamp of the last face that looked at each triangle
+    long stamp_ = 0;
     point3d_rec low_, high_;
     long cols_ = 1, rows_ = 1;
     double cell_w_ = 1.0, cell_h_ = 1.0;
@@ -110,31 +191,14 @@ private:
     {
         return std::clamp(static_cast<long>(std::floor((y - low_.y) / cell_h_)), 0L, rows_ - 1);
     }
+    void cells_of(const plan_triangle& t, long& x0, long& x1, long& y0, long& y1) const
+    {
+        x0 = col(std::min({t[0].x, t[1].x, t[2].x}));
+        x1 = col(std::max({t[0].x, t[1].x, t[2].x}));
+        y0 = row(std::min({t[0].y, t[1].y, t[2].y}));
+        y1 = row(std::max({t[0].y, t[1].y, t[2].y}));
+    }
 };
-
-using plan_key = std::array<std::pair<double, double>, 3>;
-
-// A face's plan corners in a fixed order, so that the same triangle listed
-// from another corner compares equal.
-plan_key plan_key_of(const plan_triangle& t)
-{
-    plan_key k = {{{t[0].x, t[0].y}, {t[1].x, t[1].y}, {t[2].x, t[2].y}}};
-    std::sort(k.begin(), k.end());
-    return k;
-}
-
-// An earlier face lies within the new TIN when it is one of the new
-// triangles, or when its corners and its centroid lie in the new faces' area
-// (a face beside the new TIN, with its corners on the new TIN's outline, has
-// its centroid outside).
-bool tin_face_within(const plan_triangle& face, const tin_area& area, const std::vector<plan_key>& same)
-{
-    if (std::binary_search(same.begin(), same.end(), plan_key_of(face))) return true;
-    for (const point3d_rec& p : face)
-        if (!area.contains(p.x, p.y)) return false;
-    return area.contains((face[0].x + face[1].x + face[2].x) / 3.0,
-                         (face[0].y + face[1].y + face[2].y) / 3.0);
-}
 
 // An earlier face of the TIN layer in the new TIN's box.
 struct tin_earlier_face {
@@ -182,38 +246,51 @@ std::vector<plan_triangle> tin_plan_triangles(const tin_faces_rec& faces, const 
     return out;
 }
 
-// Erases the faces of the TIN layer that lie within the new faces' area;
-// returns the number erased, and counts in `kept_locked` those the host would
-// not erase.
-long tin_replace_earlier_faces(const tin_faces_rec& faces, const tin_point_list& points, long& kept_locked)
+// What replacing the earlier faces did.
+struct tin_replaced_rec {
+    long erased = 0;
+    long kept_locked = 0;  // overlapped, but the host would not erase them
+    double gap = 0;        // ground the erased faces covered outside the new TIN
+    double erased_area = 0;
+};
+
+// Erases every face of the TIN layer whose inside meets a new face's; the
+// area those faces covered beyond the new faces is worked out as their area
+// less the parts the new faces share with them.
+tin_replaced_rec tin_replace_earlier_faces(const tin_faces_rec& faces, const tin_point_list& points)
 {
-    kept_locked = 0;
-    if (faces.kept.empty()) return 0;
+    tin_replaced_rec done;
+    if (faces.kept.empty()) return done;
     // A drawing without a 3DFACE has nothing to replace. That is asked first,
     // by type alone: the crossing selection of the earlier faces brings the
     // drawing's spatial index up to date with every entity, which on a fresh
     // drawing of points costs more than writing the TIN.
     ads_name any;
     long length = 0;
-    if (!ss_all_type("3DFACE", any, length)) return 0;
+    if (!ss_all_type("3DFACE", any, length)) return done;
     acedSSFree(any);
     const std::vector<plan_triangle> fresh = tin_plan_triangles(faces, points);
     const std::vector<tin_earlier_face> earlier = tin_earlier_faces(fresh);
-    if (earlier.empty()) return 0;
-    const tin_area area(fresh);
-    std::vector<plan_key> same;
-    same.reserve(fresh.size());
-    for (const plan_triangle& t : fresh) same.push_back(plan_key_of(t));
-    std::sort(same.begin(), same.end());
-    long erased = 0;
+    if (earlier.empty()) return done;
+    tin_area area(fresh);
     for (const tin_earlier_face& face : earlier) {
-        if (!tin_face_within(face.corners, area, same)) continue;
-        if (acdbEntDel(face.entity) == RTNORM)
-            ++erased;
-        else
-            ++kept_locked;
+        double shared = 0;
+        bool overlapped = false;
+        area.overlapping(face.corners, [&](int k) {
+            overlapped = true;
+            shared += shared_area(face.corners, fresh[static_cast<size_t>(k)]);
+        });
+        if (!overlapped) continue;
+        if (acdbEntDel(face.entity) != RTNORM) {
+            ++done.kept_locked;
+            continue;
+        }
+        ++done.erased;
+        const double whole = triangle_area(face.corners);
+        done.erased_area += whole;
+        done.gap += std::max(0.0, whole - shared);
     }
-    return erased;
+    return done;
 }
 
 }  // namespace
@@ -365,10 +442,21 @@ bool tin_build_from_points(int /*hull_flag: the hull is always filled*/)
         acutPrintf("No triangle is within the maximum distance: nothing written.\n");
         return false;
     }
-    long locked = 0;
-    const long replaced = tin_replace_earlier_faces(faces, ordered, locked);
-    if (replaced > 0) acutPrintf("%ld earlier faces within the new TIN's area replaced.\n", replaced);
-    if (locked > 0) acutPrintf("%ld earlier faces within the new TIN's area could not be erased.\n", locked);
+    const tin_replaced_rec replaced = tin_replace_earlier_faces(faces, ordered);
+    if (replaced.erased > 0)
+        acutPrintf("%ld earlier faces overlapped by the new TIN replaced.\n", replaced.erased);
+    // Rounding of the shared parts aside, a gap is ground the erased faces
+    // covered and the new TIN does not.
+    if (replaced.gap > 1e-9 * replaced.erased_area)
+        acutPrintf(
+            "The replaced faces covered %s square units beyond the new TIN's outline: that ground has no "
+            "face now.\n",
+            rtos_decimal(replaced.gap, 4).c_str());
+    if (replaced.kept_locked > 0)
+        acutPrintf(
+            "%ld earlier faces overlapped by the new TIN could not be erased: that ground is covered "
+            "twice.\n",
+            replaced.kept_locked);
     acutPrintf("\rWriting %d Triangles....", static_cast<int>(faces.kept.size()));
     const long made = tin_write_faces(faces, ordered);
     acutPrintf("Done.\n");

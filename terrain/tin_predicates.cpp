@@ -1,10 +1,10 @@
-// Exact orientation and in-circle signs. The quick evaluations and their error
-// bounds (tin_predicates_quick.h) follow the classic adaptive-precision
-// scheme: a determinant whose size exceeds the bound of its rounding errors
-// has the right sign; a smaller one is evaluated again here without rounding.
-// The exact evaluation keeps every value as an expansion: a sum of doubles
-// that do not overlap, held in increasing order of size, whose sign is the
-// sign of its largest part.
+// Exact orientation and in-circle signs: the slow half of the predicates,
+// reached when the quick evaluation (tin_predicates_quick.h) cannot vouch for
+// its sign. Every value here is held as an expansion: a sum of doubles that
+// do not overlap, kept from the smallest to the largest, with no zero terms,
+// whose sign is the sign of its largest term (the expansion arithmetic of
+// Shewchuk's robust predicates, built on Knuth's two-sum and on fused
+// multiply-add for products).
 //
 // The error-free steps below need strict IEEE double arithmetic: this file is
 // compiled without contraction of multiply and add (see CMakeLists.txt).
@@ -19,95 +19,105 @@ namespace {
 
 using expansion = std::vector<double>;
 
-// a + b = x + y exactly, x the rounded sum.
-void two_sum(double a, double b, double& x, double& y)
+// The rounded sum of a and b, and what rounding lost: sum + lost = a + b
+// exactly (Knuth's two-sum: no condition on a and b).
+void sum_and_error(double a, double b, double& sum, double& lost)
 {
-    x = a + b;
-    const double bv = x - a;
-    const double av = x - bv;
-    y = (a - av) + (b - bv);
+    sum = a + b;
+    const double b_taken = sum - a;
+    const double a_taken = sum - b_taken;
+    lost = (a - a_taken) + (b - b_taken);
 }
 
-// a + b = x + y exactly, for |a| >= |b|.
-void fast_two_sum(double a, double b, double& x, double& y)
+// The same when |a| >= |b| (Dekker's fast two-sum).
+void sum_and_error_ordered(double a, double b, double& sum, double& lost)
 {
-    x = a + b;
-    y = b - (x - a);
+    sum = a + b;
+    lost = b - (sum - a);
 }
 
-// a * b = x + y exactly.
-void two_product(double a, double b, double& x, double& y)
+// The rounded product and what rounding lost, the latter from one fused
+// multiply-add.
+void product_and_error(double a, double b, double& product, double& lost)
 {
-    x = a * b;
-    y = std::fma(a, b, -x);
+    product = a * b;
+    lost = std::fma(a, b, -product);
 }
 
-// a - b as an expansion.
+void keep_nonzero(expansion& e, double term)
+{
+    if (term != 0.0) e.push_back(term);
+}
+
+// a - b as an expansion of at most two terms.
 expansion difference(double a, double b)
 {
-    double x, y;
-    two_sum(a, -b, x, y);
+    double sum, lost;
+    sum_and_error(a, -b, sum, lost);
     expansion out;
-    if (y != 0.0) out.push_back(y);
-    if (x != 0.0) out.push_back(x);
+    keep_nonzero(out, lost);
+    keep_nonzero(out, sum);
     return out;
 }
 
-// e + b, dropping zero parts.
-expansion grow(const expansion& e, double b)
+// e + v: v is carried up through the terms from the smallest, each step
+// leaving behind what rounding lost.
+expansion plus(const expansion& e, double v)
 {
-    expansion h;
-    h.reserve(e.size() + 1);
-    double q = b;
-    for (double part : e) {
-        double sum, tail;
-        two_sum(q, part, sum, tail);
-        if (tail != 0.0) h.push_back(tail);
-        q = sum;
+    expansion out;
+    out.reserve(e.size() + 1);
+    double carry = v;
+    for (double term : e) {
+        double sum, lost;
+        sum_and_error(carry, term, sum, lost);
+        keep_nonzero(out, lost);
+        carry = sum;
     }
-    if (q != 0.0) h.push_back(q);
-    return h;
+    keep_nonzero(out, carry);
+    return out;
 }
 
-expansion add(const expansion& e, const expansion& f)
+expansion plus(const expansion& e, const expansion& f)
 {
-    expansion h = e;
-    for (double part : f) h = grow(h, part);
-    return h;
+    expansion out = e;
+    for (double term : f) out = plus(out, term);
+    return out;
 }
 
-expansion negate(expansion e)
+expansion minus(const expansion& e, const expansion& f)
 {
-    for (double& part : e) part = -part;
-    return e;
+    expansion out = e;
+    for (double term : f) out = plus(out, -term);
+    return out;
 }
 
-// e * b, dropping zero parts.
-expansion scale(const expansion& e, double b)
+// e * v: each term's product is split into its rounded part and its error,
+// and both are carried up with the running sum.
+expansion times(const expansion& e, double v)
 {
-    expansion h;
-    if (e.empty() || b == 0.0) return h;
-    h.reserve(2 * e.size());
-    double q, tail;
-    two_product(e[0], b, q, tail);
-    if (tail != 0.0) h.push_back(tail);
-    for (size_t i = 1; i < e.size(); ++i) {
-        double high, low, sum;
-        two_product(e[i], b, high, low);
-        two_sum(q, low, sum, tail);
-        if (tail != 0.0) h.push_back(tail);
-        fast_two_sum(high, sum, q, tail);
-        if (tail != 0.0) h.push_back(tail);
+    expansion out;
+    if (e.empty() || v == 0.0) return out;
+    out.reserve(2 * e.size());
+    double carry, lost;
+    product_and_error(e[0], v, carry, lost);
+    keep_nonzero(out, lost);
+    for (size_t k = 1; k < e.size(); ++k) {
+        double product, product_lost, sum;
+        product_and_error(e[k], v, product, product_lost);
+        sum_and_error(carry, product_lost, sum, lost);
+        keep_nonzero(out, lost);
+        sum_and_error_ordered(product, sum, carry, lost);
+        keep_nonzero(out, lost);
     }
-    if (q != 0.0) h.push_back(q);
-    return h;
+    keep_nonzero(out, carry);
+    return out;
 }
 
-expansion multiply(const expansion& e, const expansion& f)
+expansion times(const expansion& e, const expansion& f)
 {
-    expansion h;
-    for (double part : f) h = add(h, scale(e, part));
-    return h;
+    expansion out;
+    for (double term : f) out = plus(out, times(e, term));
+    return out;
 }
 
 int sign_of(const expansion& e)
@@ -116,25 +126,28 @@ int sign_of(const expansion& e)
     return e.back() > 0.0 ? 1 : (e.back() < 0.0 ? -1 : 0);
 }
 
+// x_i y_j - x_j y_i, exactly.
+expansion two_by_two(const expansion& xi, const expansion& yi, const expansion& xj, const expansion& yj)
+{
+    return minus(times(xi, yj), times(xj, yi));
+}
+
 int orient_exact(double ax, double ay, double bx, double by, double cx, double cy)
 {
-    const expansion left = multiply(difference(ax, cx), difference(by, cy));
-    const expansion right = multiply(difference(ay, cy), difference(bx, cx));
-    return sign_of(add(left, negate(right)));
+    return sign_of(
+        two_by_two(difference(ax, cx), difference(ay, cy), difference(bx, cx), difference(by, cy)));
 }
 
 int in_circle_exact(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy)
 {
-    const expansion adx = difference(ax, dx), ady = difference(ay, dy);
-    const expansion bdx = difference(bx, dx), bdy = difference(by, dy);
-    const expansion cdx = difference(cx, dx), cdy = difference(cy, dy);
-    const expansion alift = add(multiply(adx, adx), multiply(ady, ady));
-    const expansion blift = add(multiply(bdx, bdx), multiply(bdy, bdy));
-    const expansion clift = add(multiply(cdx, cdx), multiply(cdy, cdy));
-    const expansion bc = add(multiply(bdx, cdy), negate(multiply(cdx, bdy)));
-    const expansion ca = add(multiply(cdx, ady), negate(multiply(adx, cdy)));
-    const expansion ab = add(multiply(adx, bdy), negate(multiply(bdx, ady)));
-    return sign_of(add(add(multiply(alift, bc), multiply(blift, ca)), multiply(clift, ab)));
+    const expansion x1 = difference(ax, dx), y1 = difference(ay, dy);
+    const expansion x2 = difference(bx, dx), y2 = difference(by, dy);
+    const expansion x3 = difference(cx, dx), y3 = difference(cy, dy);
+    const auto lift = [](const expansion& x, const expansion& y) { return plus(times(x, x), times(y, y)); };
+    const expansion term1 = times(lift(x1, y1), two_by_two(x2, y2, x3, y3));
+    const expansion term2 = times(lift(x2, y2), two_by_two(x3, y3, x1, y1));
+    const expansion term3 = times(lift(x3, y3), two_by_two(x1, y1, x2, y2));
+    return sign_of(plus(plus(term1, term2), term3));
 }
 
 }  // namespace

@@ -2,16 +2,17 @@
 // triangle made last and joined in: one inside a triangle splits it in three,
 // one on an edge splits the two triangles beside it, and one outside is joined
 // to every hull edge it sees; every new edge is then made locally Delaunay by
-// flips. The nodes are taken in rounds of growing density, each round along a
-// space-filling curve: the first rounds spread over the whole area, so that
-// most later nodes fall inside (few flips follow), and each node lies near the
-// one before it (the walks are short and the work stays in step with memory).
-// A large round is joined in four parts at once, each in its own piece of the
-// plane (see insert_in_parts). The predicates are exact, so points on one
-// line or one circle, slivers and nearly collinear hulls cannot lose a node or
-// make a triangle turn over. Triangles are kept as half-edges: edge h runs
-// from corner h to corner next(h) of triangle h / 3, and its twin is the same
-// edge in the neighbour (-1 on the hull).
+// Lawson's flips. The nodes are taken in rounds of growing density, each
+// round along a space-filling curve (Hilbert's): the first rounds spread over
+// the whole area, so that most later nodes fall inside (few flips follow),
+// and each node lies near the one before it (the walks are short and the work
+// stays in step with memory). A large round is joined in four parts at once,
+// each in its own piece of the plane (see insert_in_parts). The predicates
+// are exact, so points on one line or one circle, slivers and nearly
+// collinear hulls cannot lose a node or make a triangle turn over. Triangles
+// are kept as half-edges: edge h runs from corner h to corner next(h) of
+// triangle h / 3, and its twin is the same edge in the neighbour (-1 on the
+// hull).
 #include "tin_triangulate.h"
 
 #include <algorithm>
@@ -90,7 +91,7 @@ private:
     // The hull, counter-clockwise: the node after and before each hull node,
     // and the half-edge from the node to the one after it.
     std::vector<int> next_, prev_, hull_edge_;
-    std::vector<int> stack_;
+    std::vector<int> unchecked_;  // edges opposite a new node, still to check
     size_t used_ = 0;
     int last_ = 0;  // a triangle made last, where the next walk begins
     // While a round is joined in parts: the part each triangle belongs to,
@@ -109,31 +110,37 @@ private:
     }
     // Node q lies strictly right of the hull edge from a to the node after it.
     bool visible(int a, int q) const { return orient(a, next_[a], q) < 0; }
-    void link(int a, int b)
+    // Half-edges h and across are one edge seen from its two triangles
+    // (across -1: h is on the hull).
+    void pair_up(int h, int across)
     {
-        edges[a].twin = b;
-        if (b != -1) edges[b].twin = a;
+        edges[h].twin = across;
+        if (across != -1) edges[across].twin = h;
     }
-    int add_triangle(int i0, int i1, int i2, int a, int b, int c)
+    // Appends the counter-clockwise triangle (a, b, c) whose sides a-b, b-c
+    // and c-a are paired with the half-edges given (-1 on the hull); returns
+    // its first half-edge, a->b.
+    int add_triangle(int a, int b, int c, int beside_ab, int beside_bc, int beside_ca)
     {
         if (used_ + 3 > edges.size()) edges.grow(std::max(edges.size() + edges.size() / 2, used_ + 3));
-        const int t = static_cast<int>(used_);
+        const int ab = static_cast<int>(used_);
         used_ += 3;
-        edges[used_ - 3] = {i0, -1};
-        edges[used_ - 2] = {i1, -1};
-        edges[used_ - 1] = {i2, -1};
-        link(t, a);
-        link(t + 1, b);
-        link(t + 2, c);
-        last_ = t / 3;
-        return t;
+        edges[used_ - 3] = {a, -1};
+        edges[used_ - 2] = {b, -1};
+        edges[used_ - 1] = {c, -1};
+        pair_up(ab, beside_ab);
+        pair_up(ab + 1, beside_bc);
+        pair_up(ab + 2, beside_ca);
+        last_ = ab / 3;
+        return ab;
     }
     // A new edge h on the hull: the hull edge from its first corner.
     void on_hull(int h)
     {
         if (edges[h].twin == -1) hull_edge_[edges[h].corner] = h;
     }
-    void legalize(int a);
+    void flip_around_new_node(int edge);
+    bool flip_if_not_delaunay(int edge);
     void seed(const std::vector<int>& line, int apex);
     void insert(int q);
     void split_triangle(int t, int q);
@@ -149,54 +156,69 @@ private:
     bool join_in_piece(int q, std::uint8_t part, int& start, size_t& free_slot, part_scratch& scratch);
 };
 
-// Flips edge a while the far corner of its neighbour lies inside its
-// triangle's circle, and then the two edges the flip exposes (a block comment,
-// since the drawing's lines end in backslashes). The corner of a's triangle
-// that a does not touch is the new node.
-/*
-           pl                    pl
-          /||\                  /  \
-       al/ || \bl            al/    \a
-        /  ||  \              /      \
-       /  a||b  \    flip    /___ar___\
-     p0\   ||   /p1   =>   p0\---bl---/p1
-        \  ||  /              \      /
-       ar\ || /br             b\    /br
-          \||/                  \  /
-           pr                    pr
-*/
-void delaunay::legalize(int a)
+// Lawson's flips after a node q is joined in. Every edge that q's new
+// triangles leave unchecked lies opposite q: its triangle is (from, to, q),
+// and the triangle across it, if any, is (to, from, far). When far lies
+// strictly inside the circle through from, to and q, the two triangles swap
+// their shared edge for the one from q to far; the two edges opposite q
+// after the swap (far-to and from-far) are then checked in their turn: the
+// first at once, the second kept on an explicit stack until the first's
+// checks are done. Each flip lowers the triangles lifted onto the paraboloid
+// z = x^2 + y^2, so the flips end.
+//
+//          far                          far
+//        .     .                      .  |  .
+//      .         .                  .    |    .
+//    to ---------- from    ==>    to     |     from
+//      .         .                  .    |    .
+//        .     .                      .  |  .
+//           q                            q
+//
+// The six half-edges keep their slots and their triangles; four of them
+// change what they join:
+//
+//    half-edge   before         after
+//    edge        from -> to     far -> to     (q's triangle, now far, to, q)
+//    twin        to -> from     q -> from     (far's triangle, now q, from, far)
+//    q_from      q -> from      q -> far      (the new shared edge)
+//    far_to      far -> to      far -> q      (its twin)
+//    to_q        to -> q        unchanged
+//    from_far    from -> far    unchanged
+void delaunay::flip_around_new_node(int edge)
 {
-    stack_.clear();
+    unchecked_.clear();
     while (true) {
-        const int b = edges[a].twin;
-        const int ar = prev_edge(a);
-        if (b == -1) {
-            if (stack_.empty()) return;
-            a = stack_.back();
-            stack_.pop_back();
-            continue;
-        }
-        const int al = next_edge(a);
-        const int bl = prev_edge(b);
-        const int p0 = edges[ar].corner, pr = edges[a].corner, pl = edges[al].corner, p1 = edges[bl].corner;
-        if (in_circle(p0, pr, pl, p1)) {
-            edges[a].corner = p1;
-            edges[b].corner = p0;
-            const int hbl = edges[bl].twin, har = edges[ar].twin;
-            // Hull edges that change their half-edge number.
-            if (hbl == -1) hull_edge_[p1] = a;
-            if (har == -1) hull_edge_[p0] = b;
-            link(a, hbl);
-            link(b, har);
-            link(ar, bl);
-            stack_.push_back(next_edge(b));
-        } else {
-            if (stack_.empty()) return;
-            a = stack_.back();
-            stack_.pop_back();
+        if (!flip_if_not_delaunay(edge)) {
+            if (unchecked_.empty()) return;
+            edge = unchecked_.back();
+            unchecked_.pop_back();
         }
     }
+}
+
+// One step of the above: false when edge is on the hull or the circle test
+// keeps it. After a flip, edge is the first edge left to check and the second
+// is on the stack.
+bool delaunay::flip_if_not_delaunay(int edge)
+{
+    const int twin = edges[edge].twin;
+    if (twin == -1) return false;
+    const int q_from = prev_edge(edge), far_to = prev_edge(twin), from_far = next_edge(twin);
+    const int from = edges[edge].corner, to = edges[twin].corner;
+    const int q = edges[q_from].corner, far = edges[far_to].corner;
+    if (!in_circle(q, from, to, far)) return false;
+    // The triangles' outer neighbours along the two sides that move.
+    const int beyond_far_to = edges[far_to].twin, beyond_q_from = edges[q_from].twin;
+    edges[edge].corner = far;
+    edges[twin].corner = q;
+    pair_up(edge, beyond_far_to);
+    pair_up(twin, beyond_q_from);
+    pair_up(q_from, far_to);
+    // A side on the hull now belongs to another half-edge.
+    if (beyond_far_to == -1) hull_edge_[far] = edge;
+    if (beyond_q_from == -1) hull_edge_[q] = twin;
+    unchecked_.push_back(from_far);
+    return true;
 }
 
 // The first triangles: the leading nodes that lie on one line (in their order
@@ -285,9 +307,9 @@ void delaunay::split_triangle(int t, int q)
     const int t2 = add_triangle(c, a, q, o2, h2, t1 + 1);
     on_hull(t1);
     on_hull(t2);
-    legalize(h0);
-    legalize(t1);
-    legalize(t2);
+    flip_around_new_node(h0);
+    flip_around_new_node(t1);
+    flip_around_new_node(t2);
 }
 
 // q on edge h = a->b of triangle (a, b, c). Its triangle becomes (q, b, c) and
@@ -308,8 +330,8 @@ void delaunay::split_edge(int h, int q)
         prev_[q] = a;
         next_[q] = b;
         prev_[b] = q;
-        legalize(hn);
-        legalize(ta + 2);
+        flip_around_new_node(hn);
+        flip_around_new_node(ta + 2);
         return;
     }
     // The neighbour (b, a, d), whose edge o runs b->a; split before any flip,
@@ -320,37 +342,36 @@ void delaunay::split_edge(int h, int q)
     edges[o].corner = q;  // o: q->a, opp: d->q
     const int tb = add_triangle(b, q, d, h, opp, oo);
     on_hull(tb + 2);
-    legalize(hn);
-    legalize(ta + 2);
-    legalize(on);
-    legalize(tb + 2);
+    flip_around_new_node(hn);
+    flip_around_new_node(ta + 2);
+    flip_around_new_node(on);
+    flip_around_new_node(tb + 2);
 }
 
-// q outside the hull, beyond the hull edge from a: joined to every hull edge
-// it sees.
-void delaunay::join_outside(int a, int q)
+// q outside the hull, beyond the hull edge from node seen: a triangle on
+// every hull edge that q sees (lies strictly right of), made in order along
+// the hull. Those edges are one run of the hull; its first and last nodes
+// stay on the hull with q between them, the nodes inside the run leave it.
+void delaunay::join_outside(int seen, int q)
 {
-    // Back to the first seen edge, then forward over every seen edge.
-    const int found = a;
-    while (prev_[a] != found && visible(prev_[a], q)) a = prev_[a];
-    const int first = a;
-    int t = add_triangle(a, q, next_[a], -1, -1, hull_edge_[a]);
-    hull_edge_[a] = t;
-    hull_edge_[q] = t + 1;
-    legalize(t + 2);
-    int b = next_[a];
-    while (visible(b, q)) {
-        const int c = next_[b];
-        t = add_triangle(b, q, c, hull_edge_[q], -1, hull_edge_[b]);
+    int first = seen;
+    while (prev_[first] != seen && visible(prev_[first], q)) first = prev_[first];
+    int from = first;
+    do {
+        const int to = next_[from];
+        // Side q-to goes on the hull; side from-q is the previous triangle's
+        // side q-from (found through the hull, since flips move it), or on
+        // the hull for the first triangle.
+        const int t = add_triangle(from, q, to, from == first ? -1 : hull_edge_[q], -1, hull_edge_[from]);
+        if (from == first) hull_edge_[from] = t;
         hull_edge_[q] = t + 1;
-        legalize(t + 2);
-        b = c;
-    }
-    // The nodes between first and b are no longer on the hull.
+        flip_around_new_node(t + 2);
+        from = to;
+    } while (visible(from, q));
     next_[first] = q;
     prev_[q] = first;
-    next_[q] = b;
-    prev_[b] = q;
+    next_[q] = from;
+    prev_[from] = q;
 }
 
 // The first edge of triangle t, trying them from edge turn on, that q lies
@@ -543,26 +564,33 @@ tin_status delaunay::run(const std::vector<int>& order, const std::vector<size_t
     return tin_status::ok;
 }
 
-// The distance along a Hilbert curve through a grid of 2^16 by 2^16 cells of
-// the cell (x, y): cells near each other on the curve are near each other in
-// the plane. Each level picks the quadrant and turns the cell into the
-// quadrant's own frame, so that the curve inside it starts where it enters;
-// without branches, since the quadrants follow no pattern a processor could
+// The place of cell (x, y) along a Hilbert curve through 2^16 by 2^16 cells:
+// cells near each other along the curve are near each other in the plane.
+// From the whole square down to single cells, each step appends the number of
+// the quarter the cell lies in, in the order the curve visits the quarters
+// (lower left 0, upper left 1, upper right 2, lower right 3), and redraws the
+// cell in that quarter's own axes: the curve runs through the lower left
+// quarter mirrored in its diagonal y = x and through the lower right one in
+// the other diagonal, and through the upper two as through the whole. Masks
+// stand for branches, since the quarters come in no order a processor could
 // guess.
 std::uint32_t hilbert_distance(std::uint32_t x, std::uint32_t y)
 {
-    std::uint32_t d = 0;
-    for (int level = 15; level >= 0; --level) {
-        const std::uint32_t rx = (x >> level) & 1u, ry = (y >> level) & 1u;
-        d |= ((3u * rx) ^ ry) << (2 * level);
-        const std::uint32_t mirror = (0u - (rx & (ry ^ 1u))) & 0xFFFFu;  // rx 1, ry 0
-        x ^= mirror;
-        y ^= mirror;
-        const std::uint32_t swap = (x ^ y) & (0u - (ry ^ 1u));  // ry 0
-        x ^= swap;
-        y ^= swap;
+    std::uint32_t place = 0;
+    for (int bit = 15; bit >= 0; --bit) {
+        const std::uint32_t right = (x >> bit) & 1u, upper = (y >> bit) & 1u;
+        place = (place << 2) | (right << 1) | (right ^ upper);
+        const std::uint32_t lower = upper - 1u;  // all ones in a lower quarter
+        // The lower right quarter: first turned end for end.
+        const std::uint32_t turn = lower & (0u - right) & 0xFFFFu;
+        x ^= turn;
+        y ^= turn;
+        // Either lower quarter: x and y exchanged.
+        const std::uint32_t exchange = (x ^ y) & lower;
+        x ^= exchange;
+        y ^= exchange;
     }
-    return d;
+    return place;
 }
 
 // A node's place on the curve, with its position in the list given and its
@@ -644,11 +672,14 @@ std::vector<int> joining_order(int n, std::vector<size_t>& rounds)
     std::vector<std::uint8_t> round(static_cast<size_t>(n));
     std::vector<size_t> start(static_cast<size_t>(count) + 1, 0);
     for (int k = 0; k < n; ++k) {
-        std::uint32_t h = static_cast<std::uint32_t>(k) * 0x9E3779B1u;
-        h ^= h >> 16;
-        h *= 0x85EBCA6Bu;
-        h ^= h >> 13;
-        const int r = std::min(std::countr_zero(h | (1u << 31)), count - 1);
+        // Fibonacci hashing of the number, then a shift-and-multiply mixing
+        // step with the constants of MurmurHash3's finaliser, so that the
+        // low bits are as random as the high ones.
+        std::uint32_t scramble = static_cast<std::uint32_t>(k) * 0x9E3779B1u;
+        scramble ^= scramble >> 16;
+        scramble *= 0x85EBCA6Bu;
+        scramble ^= scramble >> 13;
+        const int r = std::min(std::countr_zero(scramble | (1u << 31)), count - 1);
         // Round count - 1 is taken first.
         round[static_cast<size_t>(k)] = static_cast<std::uint8_t>(count - 1 - r);
         ++start[static_cast<size_t>(count - r)];

@@ -66,7 +66,14 @@ void xsec_area_listing_cmd()
 {
     const xsec_area_cfg cfg;
     layer_ensure(cfg.layer.c_str());
-    if (!file_exists(cfg.file.c_str()) && !text_file_replace(cfg.file, "")) acedAlert("Error Writing file");
+    // Made empty only while it is still missing under the file's lock: a
+    // listing another session has just begun is kept.
+    const auto keep_or_make = [](const std::optional<std::string>& former, std::string& text, std::string&) {
+        text = former.value_or("");
+        return true;
+    };
+    if (!file_exists(cfg.file.c_str()) && !text_file_update(cfg.file, keep_or_make))
+        acedAlert("Error Writing file");
     std::string remembered;
     layer_current_get(remembered);
     layer_make_usable(cfg.layer.c_str());

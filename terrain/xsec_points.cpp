@@ -1,6 +1,7 @@
 // The cross-section point file b_ptpxsection and its settings dialog PTX_dlg.
 #include "xsec_points.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -70,6 +71,16 @@ void check_number(ads_callback_packet* packet, double& value, double& last_good,
     ads_set_tile(packet->dialog, "error", why.c_str());
 }
 
+// The value a number tile shows; the value stays when the tile holds no number
+// (or, for the interval, none above 0, which its check would not have let in).
+void take_shown(ads_hdlg dialog, const char* key, bool above_zero, double& value)
+{
+    char shown[64] = {0};
+    if (ads_get_tile(dialog, key, shown, sizeof shown) != RTNORM || str_is_number(shown) != 4) return;
+    const double taken = std::strtod(shown, nullptr);
+    if (std::isfinite(taken) && (taken > 0 || !above_zero)) value = taken;
+}
+
 }  // namespace
 
 xsec_cfg_rec& xsec_cfg()
@@ -121,6 +132,11 @@ int ptx_dlg_run(xsec_cfg_rec& cfg)
             ads_set_tile(packet->dialog, "error", "Name the output file (File...) first.");
             return;
         }
+        // The chainage and interval as the tiles show them (three decimals):
+        // the sections then fall at the chainages the user saw, not at those
+        // of the digits typed beyond them.
+        take_shown(packet->dialog, "t_ch", false, work.chainage);
+        take_shown(packet->dialog, "t_intv", true, work.interval);
         ads_done_dialog(packet->dialog, DLGOK);
     };
     def.file = "PointToXsec.dcl";

@@ -13,6 +13,7 @@
 #include "adsdlg.h"
 #include "angles.h"
 #include "dialog_conventions.h"
+#include "folders_registry.h"
 #include "geometry.h"
 #include "prompts.h"
 #include "text_fields.h"
@@ -160,19 +161,33 @@ int pline_to_trav_dlg()
     }
 }
 
+namespace {
+
+// The legs go on from where the file's traverse ends, and new numbers come
+// after every number the file holds, so that none is given twice.
+void numbers_after(const trav_file_numbers_rec& numbers, int& from_station, int& next_station)
+{
+    from_station = std::max(1, numbers.last_station);
+    const long long next = static_cast<long long>(std::max(from_station, numbers.largest_station)) + 1;
+    next_station = static_cast<int>(std::min<long long>(next, INT_MAX));
+}
+
+}  // namespace
+
 int pline_trav_last_stn(int& from_station, int& next_station)
 {
     const pline_trav_cfg_rec& cfg = pline_trav_cfg();
     trav_file_numbers_rec numbers;
-    if (trav_file_numbers(cfg.file_name, numbers) != trav_read_ok) {
+    const int read = trav_file_numbers(cfg.file_name, numbers);
+    if (read != trav_read_ok) {
+        const char* why = read == trav_read_bad_version ? "its first line is neither KOLVA4 nor KOLVA3"
+                          : !file_exists(cfg.file_name.c_str()) ? "there is no such file"
+                                                                : "it cannot be read";
+        acutPrintf("\nThe legs cannot be added to %s: %s.", cfg.file_name.c_str(), why);
         acedAlert("File error.");
         return 0;
     }
-    // The legs go on from where the file's traverse ends, and new numbers
-    // come after every number the file holds, so that none is given twice.
-    from_station = std::max(1, numbers.last_station);
-    const long long next = static_cast<long long>(std::max(from_station, numbers.largest_station)) + 1;
-    next_station = static_cast<int>(std::min<long long>(next, INT_MAX));
+    numbers_after(numbers, from_station, next_station);
     return 1;
 }
 
@@ -238,7 +253,9 @@ int b_ltrav()
         return 0;
     }
 
-    auto legs = [&](bool version3) {
+    // The text of the legs, numbered from the station first on; a new file
+    // starts with the fixed point.
+    auto legs = [&](const leg_numbers& numbered, bool version3) {
         std::string text;
         point3d_rec at = vertices.front();
         if (!cfg.append) {
@@ -249,13 +266,38 @@ int b_ltrav()
         }
         for (size_t k = 1; k < vertices.size(); ++k)
             text +=
-                pline_trav_write_leg(at, vertices[k], numbers.numbers[k - 1], numbers.numbers[k], version3);
+                pline_trav_write_leg(at, vertices[k], numbered.numbers[k - 1], numbered.numbers[k], version3);
         return text;
     };
-    const bool written = cfg.append ? trav_append_to_file(cfg.file_name, legs)
-                                    : trav_write_new_file(cfg.file_name, "KOLVA3\n" + legs(true));
-    if (written && chords > 0)
-        acutPrintf("\n%d arc(s) of the polyline written as chord(s): a straight leg between the arc's ends.",
-                   chords);
+    // Said once the legs are written.
+    auto say_chords = [&] {
+        if (chords > 0)
+            acutPrintf(
+                "\n%d arc(s) of the polyline written as chord(s): a straight leg between the arc's ends.",
+                chords);
+    };
+    if (!cfg.append) {
+        if (!trav_write_new_file(cfg.file_name, "KOLVA3\n" + legs(numbers, true))) return 0;
+        say_chords();
+        return 1;
+    }
+
+    // Numbered after what the file holds when the legs are added, under its
+    // lock: another session that added to it since it was read gets no
+    // number twice.
+    bool fit = true;
+    const bool written = trav_append_to_file(cfg.file_name, [&](const trav_file_numbers_rec& on_disk) {
+        int from = first, after = next;
+        numbers_after(on_disk, from, after);
+        const leg_numbers numbered = number_vertices(vertices.size(), returns_to_start, from, after);
+        fit = numbered.fit;
+        return fit ? legs(numbered, on_disk.version3) : std::string();
+    });
+    if (!fit) {
+        acutPrintf("\nThe %d new stations would take numbers past %d; nothing was written.",
+                   static_cast<int>(vertices.size() - 1), trav_station_max);
+        return 0;
+    }
+    if (written) say_chords();
     return written ? 1 : 0;
 }

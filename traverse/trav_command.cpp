@@ -10,6 +10,7 @@
 
 #include "ads.h"
 #include "angles.h"
+#include "entity_edit.h"
 #include "entity_makers.h"
 #include "folders_registry.h"
 #include "layers.h"
@@ -428,6 +429,7 @@ menu_step edit_traverse(trav_lists& lists)
     // takes the place of a real traverse file of the drawing's name.
     const std::string keep_name = settings.file_name;
     settings.file_name = trav_scratch_path();
+    trav_file_save_as(settings.file_name);
     if (write_whole_file(lists)) {
         const sibling_wait outcome = trav_editor_wait();
         if (outcome == sibling_wait::answered) {
@@ -717,16 +719,18 @@ int save_trav_file_dlg(trav_lists& lists)
 {
     trav_settings_rec& settings = trav_settings();
     std::string path;
-    if (file_dialog_dwgprefix("Save travers", "", "Trv", 1, path) != 1) return 0;
+    // The extension the open dialog looks for too.
+    if (file_dialog_dwgprefix("Save travers", "", "trv", 1, path) != 1) return 0;
     // The traverse takes the name only once it is written there.
     const std::string former = settings.file_name;
     settings.file_name = path;
-    trav_file_forget_known();
+    trav_file_save_as(path);
     if (!write_whole_file(lists)) {
         settings.file_name = former;
         return 0;
     }
     settings.opened_from_file = true;
+    acutPrintf("\nThe traverse was written to %s.", path.c_str());
     return 1;
 }
 

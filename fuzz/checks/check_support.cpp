@@ -15,9 +15,16 @@ namespace fuzzcheck {
 
 const std::string& scratch_file()
 {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("orvik_fuzz_" + std::to_string(getpid()) + ".txt"))
-            .string();
+    // In memory where the machine has such a folder: every file written whole
+    // is flushed to its disk before it takes its name, which a disk makes
+    // slow and the fuzzer need not wait for.
+    static const std::string path = [] {
+        std::error_code code;
+        const std::filesystem::path folder = std::filesystem::is_directory("/dev/shm", code)
+                                                 ? std::filesystem::path("/dev/shm")
+                                                 : std::filesystem::temp_directory_path();
+        return (folder / ("orvik_fuzz_" + std::to_string(getpid()) + ".txt")).string();
+    }();
     return path;
 }
 

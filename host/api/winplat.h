@@ -91,21 +91,20 @@ struct MSG {
 };
 
 extern "C" {
-HOST_API LONG RegCreateKeyExA(HKEY key, LPCSTR sub_key, DWORD reserved, LPSTR class_name,
-                              DWORD options, REGSAM access, void* security, HKEY* result,
-                              DWORD* disposition);
+HOST_API LONG RegCreateKeyExA(HKEY key, LPCSTR sub_key, DWORD reserved, LPSTR class_name, DWORD options,
+                              REGSAM access, void* security, HKEY* result, DWORD* disposition);
 HOST_API LONG RegOpenKeyExA(HKEY key, LPCSTR sub_key, DWORD options, REGSAM access, HKEY* result);
-HOST_API LONG RegSetValueExA(HKEY key, LPCSTR value_name, DWORD reserved, DWORD type,
-                             const BYTE* data, DWORD size);
-HOST_API LONG RegQueryValueExA(HKEY key, LPCSTR value_name, DWORD* reserved, DWORD* type,
-                               BYTE* data, DWORD* size);
+HOST_API LONG RegSetValueExA(HKEY key, LPCSTR value_name, DWORD reserved, DWORD type, const BYTE* data,
+                             DWORD size);
+HOST_API LONG RegQueryValueExA(HKEY key, LPCSTR value_name, DWORD* reserved, DWORD* type, BYTE* data,
+                               DWORD* size);
 HOST_API LONG RegDeleteValueA(HKEY key, LPCSTR value_name);
 HOST_API LONG RegCloseKey(HKEY key);
 HOST_API DWORD GetLastError();
 HOST_API void SetLastError(DWORD error);
 
-HOST_API HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters,
-                                 LPCSTR directory, int show);
+HOST_API HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
+                                 int show);
 HOST_API BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info);
 // STILL_ACTIVE while the process runs, then its exit code; FALSE for a handle
 // that is not a process's.
@@ -130,10 +129,29 @@ HOST_API char* win_native_path(const char* path, char* out, int size);
 // Writes size bytes of data as the whole file at a Windows-style path: into a
 // scratch file of its own beside it, which takes the file's name in one step
 // only when it was written whole, so that a failed write (a full disk) leaves
-// the former file as it was and no scratch file behind. 1 when written; else 0
-// with the reason in why (why_size bytes, when why is not null).
+// the former file as it was and no scratch file behind. The file's lock
+// (win_lock_file) is held while it is replaced. A link is written through to
+// the file it names; a read-only file is refused. 1 when written; else 0 with
+// the reason in why (why_size bytes, when why is not null), and the failure
+// is said and counted as one of the session's.
 HOST_API int win_replace_file(const char* path, const char* data, unsigned long size, char* why,
                               int why_size);
+
+// The exclusive lock of a file at a Windows-style path, held by a writer from
+// reading what is on disk to replacing the file, so that two sessions adding
+// to one file take turns (LockFileEx on Windows). A lock whose holder has
+// stopped is taken over, and note (note_size bytes) then says so; a lock held
+// by a living session is waited for a while. Null when it is not taken, with
+// the reason in note; that failure is said and counted as one of the
+// session's. The process that holds a lock may take it again.
+typedef struct win_file_lock win_file_lock;
+HOST_API win_file_lock* win_lock_file(const char* path, char* note, int note_size);
+HOST_API void win_unlock_file(win_file_lock* lock);
+
+// A write to a file that a plug-in gave up on its own finding (the file was
+// no longer what it read): the message is said and counted as a failure of
+// the session, as the host's own file calls count theirs.
+HOST_API void win_file_refused(const char* message);
 }
 
 // File status, as the C runtime gives it. This machine's <sys/stat.h> makes

@@ -7,7 +7,7 @@ to ~/.cadhost), one line per key or value, fields separated by tabs:
     <key> TAB <value name> TAB REG_SZ TAB <text>
 In keys, names and texts "%", tab, line ends and NUL are written %25, %09, %0A,
 %0D, %00. Keys and names are matched without regard to case. A change takes the
-lock file registry.txt.lock (flock), rewrites a temporary file and renames it
+lock file registry.txt.lock (flock, as the host locks every file it adds to), rewrites a temporary file and renames it
 over the registry, the same way the host does.
 
 Used as a program:
@@ -65,11 +65,29 @@ def read(name, key=PRODUCT_KEY):
     return None
 
 
+def _take_lock(mark):
+    """The registry's lock, as the host takes a file's lock: the mark locked
+    with flock, still the file of that name (its holder removes it when done),
+    naming this process."""
+    while True:
+        lock = open(mark, "a+")
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        try:
+            if os.fstat(lock.fileno()).st_ino == os.stat(mark).st_ino:
+                lock.truncate(0)
+                lock.write("%d\n" % os.getpid())
+                lock.flush()
+                return lock
+        except FileNotFoundError:
+            pass
+        lock.close()
+
+
 def write(name, text, key=PRODUCT_KEY):
     """Writes the value as a REG_SZ text (the key is made when missing)."""
     path = registry_file()
-    with open(path + ".lock", "a") as lock:
-        fcntl.flock(lock, fcntl.LOCK_EX)
+    lock = _take_lock(path + ".lock")
+    try:
         lines = _lines() or ["# The host's registry: key, or key TAB value name TAB type TAB data."]
         entry = "\t".join([_escape(key), _escape(name), "REG_SZ", _escape(text)])
         for i, line in enumerate(lines):
@@ -90,6 +108,13 @@ def write(name, text, key=PRODUCT_KEY):
             except OSError:
                 pass
             raise
+    finally:
+        # Removed while still held, so that no one takes a mark on its way out.
+        try:
+            os.unlink(path + ".lock")
+        except OSError:
+            pass
+        lock.close()
 
 
 def _resolve_case(path):

@@ -222,6 +222,59 @@ TEST_F(JupemImport, SettingsScaleAndANoStoneImport)
     EXPECT_NEAR(live("TEXT", "Lot_num")[0]->real(40), 1.75, 1e-12);
 }
 
+struct field {
+    int a, b;
+    std::string value;
+    bool right;  // aligned to the field's end
+};
+// The line with each field placed; shorter, each field ends at b - 1.
+std::string layout(const std::vector<field>& fields, bool shorter)
+{
+    std::string line;
+    for (const field& f : fields) {
+        const int end = shorter ? f.b - 1 : f.b;
+        const int width = end - f.a + 1;
+        std::string value = f.value;
+        if (f.right && static_cast<int>(value.size()) < width)
+            value = std::string(static_cast<size_t>(width) - value.size(), ' ') + value;
+        line.resize(static_cast<size_t>(f.a), ' ');
+        line += value;
+        line.resize(static_cast<size_t>(end + 1), ' ');
+    }
+    return line;
+}
+
+// A boundary line of the file: from point number n and its stone code.
+std::string boundary_line(int n, const std::string& x1, const std::string& y1, const std::string& bearing,
+                          const std::string& distance, const std::string& x2, const std::string& y2,
+                          bool shorter = false)
+{
+    return layout({{0, 8, "PT  12", false},
+                   {9, 15, std::to_string(n), true},
+                   {16, 28, "BKL", false},
+                   {39, 50, x1, true},
+                   {51, 62, y1, true},
+                   {64, 72, bearing, true},
+                   {73, 82, distance, true},
+                   {83, 85, "m", false},
+                   {86, 98, "BKL", false},
+                   {109, 120, x2, true},
+                   {121, 132, y2, true}},
+                  shorter);
+}
+
+std::string lot_line(const std::string& number, const std::string& x, const std::string& y,
+                     const std::string& area, const std::string& unit, bool shorter = false)
+{
+    return layout({{0, 8, "PT  12", false},
+                   {9, 15, number, true},
+                   {16, 27, x, true},
+                   {28, 39, y, true},
+                   {40, 55, area, true},
+                   {56, 58, unit, true}},
+                  shorter);
+}
+
 // A file written with every field one column shorter (its last column left
 // out, so that a line ends one column before the last field's end) and the
 // same file with the fields as wide as their columns give the same drawing:
@@ -229,26 +282,6 @@ TEST_F(JupemImport, SettingsScaleAndANoStoneImport)
 // unit letter ends at column 57 keeps its unit.
 TEST_F(JupemImport, LinesOfEitherLengthGiveTheSameDrawing)
 {
-    struct field {
-        int a, b;
-        std::string value;
-        bool right;  // aligned to the field's end
-    };
-    // The line with each field placed; shorter, each field ends at b - 1.
-    auto layout = [](const std::vector<field>& fields, bool shorter) {
-        std::string line;
-        for (const field& f : fields) {
-            const int end = shorter ? f.b - 1 : f.b;
-            const int width = end - f.a + 1;
-            std::string value = f.value;
-            if (f.right && static_cast<int>(value.size()) < width)
-                value = std::string(static_cast<size_t>(width) - value.size(), ' ') + value;
-            line.resize(static_cast<size_t>(f.a), ' ');
-            line += value;
-            line.resize(static_cast<size_t>(end + 1), ' ');
-        }
-        return line;
-    };
     struct leg {
         const char *x1, *y1, *bearing, *distance, *x2, *y2;
     };
@@ -269,28 +302,9 @@ TEST_F(JupemImport, LinesOfEitherLengthGiveTheSameDrawing)
         std::string bdy_text, lot_text;
         int number = 1;
         for (const leg& l : legs)
-            bdy_text += layout({{0, 8, "PT  12", false},
-                                {9, 15, std::to_string(number++), true},
-                                {16, 28, "BKL", false},
-                                {39, 50, l.x1, true},
-                                {51, 62, l.y1, true},
-                                {64, 72, l.bearing, true},
-                                {73, 82, l.distance, true},
-                                {83, 85, "m", false},
-                                {86, 98, "BKL", false},
-                                {109, 120, l.x2, true},
-                                {121, 132, l.y2, true}},
-                               shorter) +
-                        "\r\n";
-        for (const lot& l : lots)
-            lot_text += layout({{0, 8, "PT  12", false},
-                                {9, 15, l.number, true},
-                                {16, 27, l.x, true},
-                                {28, 39, l.y, true},
-                                {40, 55, l.area, true},
-                                {56, 58, l.unit, true}},
-                               shorter) +
-                        "\n";
+            bdy_text +=
+                boundary_line(number++, l.x1, l.y1, l.bearing, l.distance, l.x2, l.y2, shorter) + "\r\n";
+        for (const lot& l : lots) lot_text += lot_line(l.number, l.x, l.y, l.area, l.unit, shorter) + "\n";
         EXPECT_EQ(bdy_text.find("\r\n"), shorter ? 132u : 133u);
         EXPECT_EQ(lot_text.find('\n'), shorter ? 58u : 59u);
         const std::string name = home() + (shorter ? "/short" : "/wide");
@@ -319,6 +333,71 @@ TEST_F(JupemImport, LinesOfEitherLengthGiveTheSameDrawing)
     // 40), lot numbers and areas.
     EXPECT_EQ(drawings[0].size(), 4u + 4u + 6u + 4u);
     EXPECT_EQ(drawings[0], drawings[1]);
+}
+
+// A line that ends inside a coordinate field, short of its last column but one,
+// has lost digits of the number: the line (or lot) is named with its line
+// number and nothing of it is drawn, neither the line nor its label nor a
+// stone at its ends, and the summary counts what was drawn. A square plot of
+// four legs, then a line to (400000, 600039.99) whose end y the line's end
+// cuts to "60003", one whose end x is cut, and in the lot file a lot whose
+// label y is cut.
+TEST_F(JupemImport, ACoordinateCutShortByTheLineEndIsNamedAndNothingOfItDrawn)
+{
+    std::string bdy_text =
+        boundary_line(1, "400000.000", "300000.000", "90.0000", "30.000", "400030.000", "300000.000") +
+        "\r\n" +
+        boundary_line(2, "400030.000", "300000.000", "0.0000", "40.000", "400030.000", "300040.000") +
+        "\r\n" +
+        boundary_line(3, "400030.000", "300040.000", "270.0000", "30.000", "400000.000", "300040.000") +
+        "\r\n" +
+        boundary_line(4, "400000.000", "300040.000", "180.0000", "40.000", "400000.000", "300000.000") +
+        "\r\n";
+    const std::string cut_y =
+        boundary_line(5, "400000.000", "300040.000", "0.0000", "299999.990", "400000.000", "600039.990");
+    const std::string cut_x =
+        boundary_line(6, "400000.000", "300000.000", "45.0000", "42.426", "400030.000", "300030.000");
+    bdy_text += cut_y.substr(0, 128) + "\r\n" + cut_x.substr(0, 115) + "\r\n";
+    std::string lot_text = lot_line("1301", "400010.000", "300020.000", "1200.4", "M") + "\n";
+    lot_text += lot_line("1302", "400020.000", "300020.000", "1.2", "H").substr(0, 33) + "\n";
+    const std::string name = home() + "/cut";
+    std::ofstream(name + ".bdy", std::ios::binary) << bdy_text;
+    std::ofstream(name + ".lot", std::ios::binary) << lot_text;
+    for (int survey = 0; survey < 2; ++survey) {
+        SCOPED_TRACE(survey ? "survey angles" : "default angles");
+        run(survey ? "NEW\n(setvar \"ANGBASE\" (/ 3.14159265358979 2))\n(setvar \"ANGDIR\" 1)\n" : "NEW\n");
+        const std::string out = run("JUPEM\npick file_jupem_btn\n" + name + ".bdy\nok\n");
+        EXPECT_NE(
+            out.find("Line 5 of " + name +
+                     ".bdy: end y \"60003\" is cut short by the end of the line; the line is left out."),
+            std::string::npos)
+            << out;
+        EXPECT_NE(out.find("Line 6 of " + name +
+                           ".bdy: end x \"4000\" is cut short by the end of the line; the line is left out."),
+                  std::string::npos)
+            << out;
+        EXPECT_NE(out.find("Line 2 of " + name +
+                           ".lot: label y \"300\" is cut short by the end of the line; the lot is left out."),
+                  std::string::npos)
+            << out;
+        EXPECT_NE(out.find("4 boundary line(s) drawn (0 repeated line(s) left out), 4 stone(s), 1 lot(s)."),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(live("LINE", "Lot_line").size(), 4u);
+        EXPECT_EQ(live("CIRCLE", "Lot_line").size(), 4u);
+        EXPECT_EQ(texts("Lot_bgd").size(), 6u);  // two on each leg of 30, one on each of 40
+        EXPECT_EQ(texts("Lot_num"), std::vector<std::string>{"1301"});
+        // Everything drawn lies on the plot, none on the way to y = 600039.99.
+        for (long id : drawing().model) {
+            const host::Entity* e = drawing().get(id);
+            if (!e || e->erased) continue;
+            for (const host::Group& g : e->groups)
+                if (g.code == 10 || g.code == 11) {
+                    EXPECT_NEAR(g.point.x, 400015.0, 20.0) << e->type;
+                    EXPECT_NEAR(g.point.y, 300020.0, 25.0) << e->type;
+                }
+        }
+    }
 }
 
 // The square-metre sign is the superscript-two character in the drawing, and

@@ -294,11 +294,14 @@ TEST_F(KmlExport, AFailedConversionOrAFailedWriteLeavesTheFileAsItWas)
     EXPECT_EQ(out.find("written to"), std::string::npos) << out;
     EXPECT_EQ(read_file(kml), "earlier export\n");
 
-    // A file in a folder that does not exist.
+    // A file in a folder that does not exist: alerted, and counted as a
+    // failure of the session.
+    const int failures = session().failures();
     const std::string nowhere = file("missing/folder/out.kml");
     run("KMLEXPORT\npick file_googlekml_btn\n" + nowhere + "\npick btn_pick_pl\n\n1,1\n2,2\n3,1\nX\nok\n");
     ASSERT_FALSE(session().transcript().alerts.empty());
     EXPECT_EQ(session().transcript().alerts.back(), "File error.");
+    EXPECT_EQ(session().failures(), failures + 1);
     EXPECT_TRUE(kml_settings().paths.empty());
 
     // Cancel writes nothing and forgets the paths.

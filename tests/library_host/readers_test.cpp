@@ -6,6 +6,7 @@
 
 #include "ads.h"
 #include "constants.h"
+#include "db/sysvars.h"
 #include "entity_readers.h"
 #include "host_fixture.h"
 #include "resbuf_util.h"
@@ -103,21 +104,48 @@ TEST_F(LibraryHost, SystemVariables)
     EXPECT_EQ(real, 2.75);
 }
 
+// The extents of the view on the screen, worked by hand: a new drawing's view
+// is centred on 0,0 and 100 high on a screen of 1000 x 600 pixels, so 166.667
+// wide; a window zoomed to is fitted whole, its longer side to the screen's
+// (400 x 100 needs 240 high at 1000:600; 10 x 60 needs 60 high, 100 wide),
+// and on a square screen the view is as wide as it is high.
 TEST_F(LibraryHost, ViewExtentsFromTheViewVariables)
 {
-    resbuf centre{}, screen{}, size{};
-    ASSERT_EQ(acedGetVar("VIEWCTR", &centre), RTNORM);
-    ASSERT_EQ(acedGetVar("SCREENSIZE", &screen), RTNORM);
-    ASSERT_EQ(acedGetVar("VIEWSIZE", &size), RTNORM);
-    // The view is VIEWSIZE high and as wide as the screen's proportions make it.
-    const double height = size.resval.rreal;
-    const double width = height * screen.resval.rpoint[X] / screen.resval.rpoint[Y];
+    struct view_case {
+        const char* what;
+        double screen_x, screen_y;     // SCREENSIZE
+        ads_point zoom_from, zoom_to;  // the window zoomed to; none for the new drawing's view
+        bool zoomed;
+        double low_x, low_y, high_x, high_y;  // the extents
+    } cases[] = {
+        {"a new drawing", 1000, 600, {0, 0, 0}, {0, 0, 0}, false, -250.0 / 3, -50, 250.0 / 3, 50},
+        {"a wide window", 1000, 600, {1000, 2000, 0}, {1400, 2100, 0}, true, 1000, 1930, 1400, 2170},
+        {"a tall window", 1000, 600, {10, 0, 0}, {0, 60, 0}, true, -45, 0, 55, 60},
+        {"a square screen", 800, 800, {10, 0, 0}, {0, 60, 0}, true, -25, 0, 35, 60},
+    };
+    for (const view_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        run("NEW\n");
+        host::Drawing& drawing = session().current().drawing;
+        ASSERT_TRUE(host::set_sysvar_point(drawing, "SCREENSIZE", {c.screen_x, c.screen_y, 0}));
+        if (c.zoomed) {
+            ASSERT_EQ(
+                acedCommand(RTSTR, "_zoom", RTSTR, "w", RTPOINT, c.zoom_from, RTPOINT, c.zoom_to, RTNONE),
+                RTNORM);
+        }
+        point3d_rec lower_left, upper_right;
+        ASSERT_EQ(view_extents(lower_left, upper_right), 1);
+        EXPECT_NEAR(lower_left.x, c.low_x, 1e-9);
+        EXPECT_NEAR(lower_left.y, c.low_y, 1e-9);
+        EXPECT_NEAR(upper_right.x, c.high_x, 1e-9);
+        EXPECT_NEAR(upper_right.y, c.high_y, 1e-9);
+        EXPECT_EQ(lower_left.z, 0.0);
+        EXPECT_EQ(upper_right.z, 0.0);
+    }
+    // Without a screen height there is no view to take.
+    ASSERT_TRUE(host::set_sysvar_point(session().current().drawing, "SCREENSIZE", {1000, 0, 0}));
     point3d_rec lower_left, upper_right;
-    EXPECT_EQ(view_extents(lower_left, upper_right), 1);
-    EXPECT_NEAR(upper_right.x - lower_left.x, width, 1e-9);
-    EXPECT_NEAR(upper_right.y - lower_left.y, height, 1e-9);
-    EXPECT_NEAR((upper_right.x + lower_left.x) / 2, centre.resval.rpoint[X], 1e-9);
-    EXPECT_NEAR((upper_right.y + lower_left.y) / 2, centre.resval.rpoint[Y], 1e-9);
+    EXPECT_EQ(view_extents(lower_left, upper_right), 0);
 }
 
 TEST_F(LibraryHost, FixedHeightStyleIsReportedAndItsWidthStillReturned)

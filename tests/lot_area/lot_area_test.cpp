@@ -229,23 +229,40 @@ TEST_F(LotArea, ConvertRewritesAreaTextsOnTheFilterLayer)
     text("Area", "no number");
     text("Area", "LOT 12");
     text("Area", "5000.Ac");
+    // A number read whole, then blanks and an area unit's suffix or nothing.
+    text("Area", " 7500 m2 ");
+    text("Area", "1500m\xC2\xB2");
+    text("Area", "20000  M^2");
+    text("Area", "-300");
+    // Numbers not read whole: a thousands comma, a letter among the digits, an
+    // exponent, two points, a word after the number.
+    const std::vector<std::string> not_whole = {"1,234.5m2", "12x.5", "2.5e3", "1.2.3", "12 lots"};
+    for (const std::string& t : not_whole) text("Area", t);
     text("NOTES", "1000");
     // Choosing the to unit shows the dialog again with that unit's suffix.
     const std::string out = run("(b_convert_area)\nselect s_to 3\nshow\nset t_cva_dec 4\nok\nall\n\n");
     EXPECT_NE(out.find("Convert Area From meter^2 to hectare"), std::string::npos) << out;
     EXPECT_NE(out.find("value \"Ha\""), std::string::npos) << out;
     // Texts that do not begin with a number are no areas: they are left, and
-    // counted.
-    EXPECT_EQ(label_texts(),
-              (std::vector<std::string>{"0.1000Ha", "0.2500Ha", "no number", "LOT 12", "0.5000Ha"}));
+    // counted; a number not read whole is named and left as it was.
+    const std::vector<std::string> converted = {"0.1000Ha", "0.2500Ha", "no number", "LOT 12",   "0.5000Ha",
+                                                "0.7500Ha", "0.1500Ha", "2.0000Ha",  "-0.0300Ha"};
+    std::vector<std::string> want = converted;
+    want.insert(want.end(), not_whole.begin(), not_whole.end());
+    EXPECT_EQ(label_texts(), want);
     EXPECT_NE(out.find("\n2 text(s) without a leading number left as they were."), std::string::npos) << out;
+    for (const std::string& t : not_whole)
+        EXPECT_NE(out.find("\nThe text \"" + t + "\" is no number followed by an area unit: left as it was."),
+                  std::string::npos)
+            << out;
+    EXPECT_NE(out.find("\n5 text(s) whose number was not read whole left as they were."), std::string::npos)
+        << out;
     EXPECT_EQ(live("TEXT").back()->text(1), "1000") << "another layer's text is left";
     // The choices stay for the next call; Enter at the selection opens the dialog.
     const std::string again = run("(b_convert_area)\n\nshow\ncancel\n");
     EXPECT_NE(again.find("Dialog convert_area_dlg> show"), std::string::npos) << again;
     EXPECT_NE(again.find("value \"4\""), std::string::npos) << again;
-    EXPECT_EQ(label_texts(),
-              (std::vector<std::string>{"0.1000Ha", "0.2500Ha", "no number", "LOT 12", "0.5000Ha"}));
+    EXPECT_EQ(label_texts(), want);
 }
 
 TEST_F(LotArea, SuffixFileIsReadAndRewrittenWithSixLines)

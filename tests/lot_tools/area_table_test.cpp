@@ -143,7 +143,9 @@ TEST_F(AreaTable, WhatIsNoLotOrNoAreaIsRefusedAndUnwritableFilesKeepTheOldOnes)
     std::filesystem::create_directories(home() + "/drive_c/area_tbl.csv/blocked");
     text("LOT", 0, 40, "6");
     text("AREA", 20, 40, "10m%%178");
+    const int failures = session().failures();
     out = run("AREATABLE\nS\n0.3,40.3\n20.3,40.3\nT\n-1\n17\n1\n2\nA\nX\n");
+    EXPECT_EQ(session().failures(), failures + 1);  // a failure of the session
     EXPECT_NE(out.find("The decimals must be 0 to 8."), std::string::npos) << out;
     EXPECT_NE(
         out.find(

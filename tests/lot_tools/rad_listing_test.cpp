@@ -188,7 +188,9 @@ TEST_F(RadListing, DuplicatesUnwritableFilesAndBadValuesAreSaid)
     EXPECT_NE(out.find("ok: button, label \"OK\", disabled"), std::string::npos) << out;
     EXPECT_TRUE(table().empty());
 
-    // A file that cannot be written: said so, and the table is drawn.
+    // A file that cannot be written: said so, counted as a failure of the
+    // session, and the table is drawn.
+    const int failures = session().failures();
     out = run(
         "(b_rad_print_listing)\nset scaleplot_text 0\nset txtDecimalText 20\nshow\npick stn_btn\n1000,2000\n"
         "pick picktbl_btn\n0,0\n"
@@ -205,6 +207,7 @@ TEST_F(RadListing, DuplicatesUnwritableFilesAndBadValuesAreSaid)
               std::string::npos)
         << out;
     EXPECT_EQ(table().size(), 1u + 5u + 5u);
+    EXPECT_EQ(session().failures(), failures + 1);
 }
 
 // A full disk: a listing that does not fit is not written, and the listing

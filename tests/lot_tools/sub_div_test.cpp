@@ -336,7 +336,7 @@ TEST_F(SubDiv, TriangleOfBaseTenAndAreaTwentyFiveIsCutAtFive)
     EXPECT_NEAR((q.x - 130) * (140 - 90) - (q.y - 90) * (112 - 130), 0, 1e-9);  // on the side 2-3
 }
 
-TEST_F(SubDiv, TriangleDivisionRefusesPointsOnOneLineAndWarnsOfTooLargeAnArea)
+TEST_F(SubDiv, TriangleDivisionRefusesPointsOnOneLineAndTooLargeAnArea)
 {
     std::string out = run("(b_triangle_div)\n25\n0,0\n10,0\n30,0\n");
     EXPECT_NE(out.find("The three points lie on one line and make no triangle: nothing drawn."),
@@ -348,14 +348,25 @@ TEST_F(SubDiv, TriangleDivisionRefusesPointsOnOneLineAndWarnsOfTooLargeAnArea)
     out = run("(b_triangle_div)\n-4\n0\nX\n");
     EXPECT_NE(out.find("The required area must be more than 0."), std::string::npos) << out;
     EXPECT_EQ(entity_count(), 0u);
-    // The triangle holds 50: an area of 80 ends the cut 6 beyond point 3.
-    out = run("(b_triangle_div)\n80\n0,10\n0,0\n10,0\n");
-    EXPECT_NE(
-        out.find("The required area is more than the triangle holds: the cut ends 6.000 beyond point 3."),
-        std::string::npos)
-        << out;
-    ASSERT_EQ(cuts().size(), 1u);
-    EXPECT_NEAR(cuts()[0]->point(10).x, 16, 1e-9);
+    // The triangle holds 50: an area of 80 (the cut would end 6 beyond point
+    // 3), or of 50.0001, is refused and nothing is drawn, in a default drawing
+    // and in one set to survey angles; 50 itself is cut along point 1 to 3.
+    for (const char* setup : {"", "(setvar \"ANGBASE\" (/ 3.14159265358979 2))\n(setvar \"ANGDIR\" 1)\n"}) {
+        run(setup);
+        out = run("(b_triangle_div)\n80\n0,10\n0,0\n10,0\n");
+        EXPECT_NE(
+            out.find("The required area 80.0000 is more than the triangle holds (50.0000): nothing drawn."),
+            std::string::npos)
+            << out;
+        out = run("(b_triangle_div)\n50.0001\n0,10\n0,0\n10,0\n");
+        EXPECT_NE(out.find("is more than the triangle holds (50.0000): nothing drawn."), std::string::npos)
+            << out;
+        EXPECT_EQ(entity_count(), 0u);
+    }
+    out = run("(b_triangle_div)\n50\n0,10\n0,0\n10,0\n");
+    ASSERT_EQ(cuts().size(), 1u) << out;
+    EXPECT_EQ(cuts()[0]->point(10).x, 10);
+    EXPECT_EQ(cuts()[0]->point(10).y, 0);
 }
 
 }  // namespace
@@ -545,4 +556,136 @@ TEST_F(SubDiv, EveryBadCutBearingIsAskedAgain)
     out = run("(b_sub_div)\n200\n0,200\n20,200\n20,230\n0,230\nq\nX\n");
     EXPECT_NE(out.find("A bearing below 360"), std::string::npos) << out;
     EXPECT_EQ(cuts().size(), 2u) << out;
+}
+
+namespace {
+
+// The area that the drawn cut leaves on the base's side of the lot, measured
+// by shapely: the lot (moved to its first corner, which is exact for
+// coordinates this close together) split along the cut produced a little past
+// the sides. Each input line: p1 p2 s2 s1 (x y each) | area | the drawn cut
+// (x1 y1 x2 y2). Prints the count and the worst difference in square metres.
+const char* const kAreaCutOff = R"PY(
+import sys
+from shapely.geometry import LineString, Point, Polygon
+from shapely.ops import split
+worst, count = 0.0, 0
+for line in open(sys.argv[1]):
+    corners, area, cut = line.split("|")
+    c = [float(v) for v in corners.split()]
+    x0, y0 = c[0], c[1]
+    ring = [(c[i] - x0, c[i + 1] - y0) for i in range(0, 8, 2)]
+    lot = Polygon(ring)
+    x1, y1, x2, y2 = [float(v) for v in cut.split()]
+    x1, y1, x2, y2 = x1 - x0, y1 - y0, x2 - x0, y2 - y0
+    dx, dy = x2 - x1, y2 - y1
+    k = 1.0 / (dx * dx + dy * dy) ** 0.5
+    knife = LineString([(x1 - k * dx, y1 - k * dy), (x2 + k * dx, y2 + k * dy)])
+    pieces = list(split(lot, knife).geoms)
+    assert len(pieces) == 2, (line, len(pieces))
+    base = Point((ring[0][0] + ring[1][0]) / 2, (ring[0][1] + ring[1][1]) / 2)
+    near = min(pieces, key=lambda g: g.distance(base))
+    worst = max(worst, abs(near.area - float(area)))
+    count += 1
+print("lots %d worst %.3e" % (count, worst))
+)PY";
+
+}  // namespace
+
+// Lots whose two sides are parallel, exactly (corners on a binary grid, side 2
+// set off from point 2 by a multiple of side 1's very differences) or to
+// within 3e-7 to 1e-3 degrees, the sides leaning 10 to 170 degrees to the base
+// on either side of it, cut at the base's own bearing (the default, which the
+// prompt gives to the second), at a bearing typed a little off it (up to a
+// degree) and one typed well off it (5 to 25 degrees): the cut leaves the
+// required area on the base's side, as shapely measures it from the drawn
+// line, within 1e-4 square metres; in a default drawing and in one set to
+// survey angles.
+TEST_F(SubDiv, ParallelSidesCutOffTheRequiredAreaAtAnyBearing)
+{
+    std::mt19937 random(31030);
+    auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
+    auto grid = [](double v) { return std::round(v * 256) / 256; };  // exact in binary
+    const double deg = M_PI / 180;
+    std::ostringstream table;
+    int made = 0, kinds[2] = {0, 0};
+    for (int survey = 0; survey < 2; ++survey) {
+        if (survey) run("NEW\n(setvar \"ANGBASE\" (/ 3.14159265358979 2))\n(setvar \"ANGDIR\" 1)\n");
+        for (int lot_no = 0; made < 60 * (survey + 1); ++lot_no) {
+            const bool exact = lot_no % 2 == 0;
+            const int turn_kind = lot_no / 2 % 3;  // 0 the base's bearing, 1 a little off, 2 well off
+            const double base = uniform(0, 2 * M_PI);
+            const P u{std::sin(base), std::cos(base)};  // along the base (bearing: x east, y north)
+            const double phi = uniform(10, 170) * deg;  // the sides' angle to the base
+            // The sides leave the base on its left or on its right.
+            const double left = lot_no % 5 < 2 ? 1.0 : -1.0;
+            const P d{std::cos(phi) * u.x - left * std::sin(phi) * u.y,
+                      std::cos(phi) * u.y + left * std::sin(phi) * u.x};
+            const double w = uniform(15, 200), l1 = uniform(30, 200);
+            const P o{uniform(380000, 420000), uniform(280000, 320000)};
+            P p1, p2, s1, s2;
+            if (exact) {
+                p1 = {grid(o.x), grid(o.y)};
+                p2 = {grid(o.x + w * u.x), grid(o.y + w * u.y)};
+                const P side{grid(l1 * d.x), grid(l1 * d.y)};
+                const double k = lot_no % 4 == 0 ? 1.0 : std::floor(uniform(1, 13)) / 4;
+                s1 = {p1.x + side.x, p1.y + side.y};
+                s2 = {p2.x + k * side.x, p2.y + k * side.y};
+            } else {
+                const double eps =
+                    (lot_no % 4 == 1 ? 1 : -1) * std::exp(uniform(std::log(3e-7), std::log(1e-3))) * deg;
+                const P d2{std::cos(eps) * d.x - std::sin(eps) * d.y,
+                           std::cos(eps) * d.y + std::sin(eps) * d.x};
+                const double l2 = l1 * uniform(0.25, 3);
+                p1 = o;
+                p2 = {o.x + w * u.x, o.y + w * u.y};
+                s1 = {p1.x + l1 * d.x, p1.y + l1 * d.y};
+                s2 = {p2.x + l2 * d2.x, p2.y + l2 * d2.y};
+            }
+            // The bearing typed, in whole seconds (the default is the base's to
+            // the second, as the prompt shows it).
+            double off = 0;
+            if (turn_kind == 1) off = uniform(10, 3600) * (lot_no % 3 ? 1 : -1);
+            if (turn_kind == 2) off = uniform(5 * 3600, 25 * 3600) * (lot_no % 5 < 2 ? 1 : -1);
+            long seconds = std::lround(std::fmod(base / deg * 3600 + off + 360 * 3600, 360 * 3600));
+            if (seconds >= 360 * 3600) seconds -= 360 * 3600;
+            char dms[32];
+            std::snprintf(dms, sizeof dms, "%ld.%02ld%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+            const double cut_bearing = seconds / 3600.0 * deg;
+            const P along{std::sin(cut_bearing), std::cos(cut_bearing)};
+            const P n{-along.y, along.x};
+            // Areas the cut can leave between the higher base point and the
+            // lower side point, measured in the lot moved to point 1.
+            const std::vector<P> quad = {
+                {0, 0}, {p2.x - p1.x, p2.y - p1.y}, {s2.x - p1.x, s2.y - p1.y}, {s1.x - p1.x, s1.y - p1.y}};
+            auto height = [&](P p) { return n.x * p.x + n.y * p.y; };
+            const double low = std::max(height(quad[0]), height(quad[1]));
+            const double high = std::min(height(quad[2]), height(quad[3]));
+            if (high <= low) continue;
+            const double a_low = std::fabs(shoelace(clip_below(quad, n, low)));
+            const double a_high = std::fabs(shoelace(clip_below(quad, n, high)));
+            if (a_high - a_low < 50) continue;
+            const double area = std::round(uniform(a_low + 1, a_high - 1) * 100) / 100;
+            const std::string typed = turn_kind == 0 ? "" : dms;
+            const size_t before = cuts().size();
+            const std::string out = run("(b_sub_div)\n" + num(area) + "\n" + pt(p1) + "\n" + pt(p2) + "\n" +
+                                        pt(s2) + "\n" + pt(s1) + "\n" + typed + "\nNo\n");
+            const auto lines = cuts();
+            ASSERT_EQ(lines.size(), before + 1) << out;
+            ++kinds[exact ? 0 : 1];
+            for (P c : {p1, p2, s2, s1}) table << num(c.x) << " " << num(c.y) << " ";
+            table << "| " << num(area) << " | " << num(lines.back()->point(10).x) << " "
+                  << num(lines.back()->point(10).y) << " " << num(lines.back()->point(11).x) << " "
+                  << num(lines.back()->point(11).y) << "\n";
+            ++made;
+        }
+    }
+    EXPECT_GT(kinds[0], 30);
+    EXPECT_GT(kinds[1], 30);
+    const std::string output = python_on_table(kAreaCutOff, table.str());
+    int count = 0;
+    double worst = 1;
+    ASSERT_EQ(std::sscanf(output.c_str(), "lots %d worst %lf", &count, &worst), 2) << output;
+    EXPECT_EQ(count, made);
+    EXPECT_LT(worst, 1e-4) << output;
 }

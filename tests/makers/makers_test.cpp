@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads.h"
+#include "entity_edit.h"
 #include "entity_makers.h"
 #include "entity_readers.h"
 #include "host_fixture.h"

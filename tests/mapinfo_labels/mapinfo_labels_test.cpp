@@ -8,6 +8,7 @@
 #include "mapinfo_labels.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -346,6 +347,67 @@ TEST_F(MapinfoLabels, FieldFileLinesAndAMissingFieldFile)
     ASSERT_EQ(session().transcript().alerts.size(), 1u);
     EXPECT_EQ(session().transcript().alerts[0],
               "File not found.\n" + home() + "\\cfg\\mapinfo_dwg_field.txt");
+}
+
+// A label type whose field-file line leaves its text height empty: the empty
+// column is named when the file is read, as "2.x5" would be, and the run says
+// that the type makes no label instead of counting labels it did not make.
+// The other types of the same file label as before. An installation folder of
+// the test's own, with the product's dialogs and this field file.
+TEST_F(MapinfoLabels, AnEmptyHeightIsNamedAndNoLabelIsCountedThatWasNotMade)
+{
+    namespace fs = std::filesystem;
+    const fs::path install = fs::path(home()) / "install";
+    fs::create_directories(install / "cfg");
+    fs::copy(fs::path(ORVIK_INSTALL_TREE) / "dcl", install / "dcl", fs::copy_options::recursive);
+    const std::string field_file = (install / "cfg" / "mapinfo_dwg_field.txt").string();
+    std::ofstream(field_file, std::ios::binary)
+        << "# label types\n"
+           "1,AREA,Area without height,LOT,AREA,MI_LOT_AREA,,1.0,90.0\n"
+           "1,AREA,Area with a bad height,LOT,AREA,MI_LOT_AREA,2.x5,1.0,90\n"
+           "1,AREA,Area,LOT,AREA,MI_LOT_AREA,2.0,1.0,90.0\n"
+           "2,BEARING,Boundary,BDY,TEXT,MI_BGD, ,1.0,90.0\n";
+    const app_folder_rec kept = app_folders;
+    app_folders.install_folder = install.string();
+    app_folders.loaded = 1;
+    const auto centroids = open_drawing("empty_height.dxf", {kLots[0], kLots[1]});
+    EXPECT_EQ(centroids.size(), 2u);
+    const std::string file = install.string() + "\\cfg\\mapinfo_dwg_field.txt";
+    std::string out = run("MAPINFOLABELS\nok\nALL\n\n");
+    EXPECT_NE(out.find("Line 2 of " + file + ": column 7 is empty, not a number; 0 is taken."),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Line 3 of " + file + ": column 7 \"2.x5\" is not a number; 0 is taken."),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Line 5 of " + file + ": column 7 is empty, not a number; 0 is taken."),
+              std::string::npos)
+        << out;
+    EXPECT_NE(
+        out.find("The label type \"Area without height\" has a text height of 0.000 and a width factor of "
+                 "1.000; both must be more than 0: no label is written."),
+        std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("lot label(s) written"), std::string::npos) << out;
+    EXPECT_TRUE(texts("MI_LOT_AREA").empty());
+    // The boundary type with a blank height writes nothing either (a new load
+    // shows the dialog again).
+    mapinfo_state() = mapinfo_state_rec{};
+    out = run("MAPINFOLABELS\nselect pop_label_type 3\nok\nALL\n\n");
+    EXPECT_NE(out.find("The label type \"Boundary\" has a text height of 0.000"), std::string::npos) << out;
+    EXPECT_TRUE(texts("MI_BGD").empty());
+    // The type with a height labels both lots, and says so.
+    mapinfo_state() = mapinfo_state_rec{};
+    out = run("MAPINFOLABELS\nselect pop_label_type 2\nok\nALL\n\n");
+    app_folders = kept;
+    EXPECT_NE(out.find("2 lot label(s) written."), std::string::npos) << out;
+    const auto labels = texts("MI_LOT_AREA");
+    ASSERT_EQ(labels.size(), 2u);
+    ASSERT_EQ(centroids.size(), 2u);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_NEAR(labels[i]->point(11).x, centroids[i].first, 1e-9);
+        EXPECT_NEAR(labels[i]->point(11).y, centroids[i].second, 1e-9);
+    }
 }
 
 TEST_F(MapinfoLabels, TheDataOfSelectedObjectsCanBeListed)

@@ -7,6 +7,7 @@
 // down the sheet (up for a negative value).
 #include "plan_grid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "drawing_queries.h"
+#include "dxf/dxf_commands.h"
 #include "host_fixture.h"
 #include "outside_readers.h"
 #include "test_entities.h"
@@ -71,13 +73,29 @@ struct letters {
 constexpr letters kMalay{"U", "T", "B"};
 constexpr letters kEnglish{"N", "E", "W"};
 
-// The rows an axis-aligned frame from (x0, y0) to (x1, y1) must give with the
+// What the grid puts on an axis-aligned frame: ticks from the edge into the
+// frame and labels (their alignment point, or insertion point when left-
+// justified, and their rotation in degrees).
+struct tick_mark {
+    double x1, y1, x2, y2;
+};
+struct label_mark {
+    std::string text;
+    int halign;  // 0 left, 2 right
+    double x, y, rotation;
+};
+struct frame_marks {
+    std::vector<tick_mark> ticks;
+    std::vector<label_mark> labels;
+};
+
+// The marks an axis-aligned frame from (x0, y0) to (x1, y1) must get with the
 // interval and the sizes at 1:1000 times s (text height 2, spacing 2, tick 10).
-std::vector<std::string> axis_frame_rows(double x0, double y0, double x1, double y1, double interval,
-                                         double s, const letters& l)
+frame_marks axis_frame_marks(double x0, double y0, double x1, double y1, double interval, double s,
+                             const letters& l)
 {
     const double h = 2 * s, g = 2 * s, tick = 10 * s;
-    std::vector<std::string> rows;
+    frame_marks marks;
     auto value_text = [](const char* positive, const char* negative, double v) {
         return std::string(v < 0 ? negative : positive) + " " +
                std::to_string(static_cast<long>(std::fabs(v)));
@@ -86,21 +104,32 @@ std::vector<std::string> axis_frame_rows(double x0, double y0, double x1, double
         const double y = k * interval;
         const std::string text = value_text(l.north, "S", y);
         const double ty = y >= 0 ? y - 2 * g : y + g;
-        rows.push_back(line_row(x0, y, x0 + tick, y));
-        rows.push_back(text_row(text, 0, x0 + g, ty, 0));
-        rows.push_back(line_row(x1, y, x1 - tick, y));
-        rows.push_back(text_row(text, 2, x1 - g, ty, 0));
+        marks.ticks.push_back({x0, y, x0 + tick, y});
+        marks.labels.push_back({text, 0, x0 + g, ty, 0});
+        marks.ticks.push_back({x1, y, x1 - tick, y});
+        marks.labels.push_back({text, 2, x1 - g, ty, 0});
     }
     for (long k = static_cast<long>(std::ceil(x0 / interval)); k * interval <= x1; ++k) {
         const double x = k * interval;
         const std::string text = value_text(l.east, l.west, x);
         const double tx = x >= 0 ? x - (h + g) : x + (h + g);
         const double rotation = x >= 0 ? 270 : 90;
-        rows.push_back(line_row(x, y1, x, y1 - tick));
-        rows.push_back(text_row(text, x >= 0 ? 0 : 2, tx, y1 - g, rotation));
-        rows.push_back(line_row(x, y0, x, y0 + tick));
-        rows.push_back(text_row(text, x >= 0 ? 2 : 0, tx, y0 + g, rotation));
+        marks.ticks.push_back({x, y1, x, y1 - tick});
+        marks.labels.push_back({text, x >= 0 ? 0 : 2, tx, y1 - g, rotation});
+        marks.ticks.push_back({x, y0, x, y0 + tick});
+        marks.labels.push_back({text, x >= 0 ? 2 : 0, tx, y0 + g, rotation});
     }
+    return marks;
+}
+
+// The same as the sorted rows of saved_rows.
+std::vector<std::string> axis_frame_rows(double x0, double y0, double x1, double y1, double interval,
+                                         double s, const letters& l)
+{
+    const frame_marks marks = axis_frame_marks(x0, y0, x1, y1, interval, s, l);
+    std::vector<std::string> rows;
+    for (const tick_mark& t : marks.ticks) rows.push_back(line_row(t.x1, t.y1, t.x2, t.y2));
+    for (const label_mark& m : marks.labels) rows.push_back(text_row(m.text, m.halign, m.x, m.y, m.rotation));
     std::sort(rows.begin(), rows.end());
     return rows;
 }
@@ -320,7 +349,11 @@ TEST_F(PlanGridTest, SettingsAreSharedByEveryDrawing)
     EXPECT_NE(std::find(rows.begin(), rows.end(), text_row("N 2250", 0, 1052, 2246, 0)), rows.end());
 }
 
-// A picture of the frame and its grid, as a user would look at it.
+// A picture of the frame and its grid, as a user would look at it: the
+// window 1030,2010 to 1570,2550 on a 1600-pixel square, 1600 / 540 pixels a
+// unit with y = 2550 at the top. Every frame edge and every tick has ink
+// along its whole length, every label has ink in its box, and no ink lies
+// anywhere else: not inside the frame away from its marks, not outside it.
 TEST_F(PlanGridTest, PictureOfTheGridFrame)
 {
     const std::vector<host::Point3> frame = {
@@ -329,8 +362,89 @@ TEST_F(PlanGridTest, PictureOfTheGridFrame)
     grid(1050, 2030, 1050, 2530, 1550, 2030, "select language_pop 1\n");
     const std::string png = home() + "/grid_frame.png";
     const std::string out = run("PICTURE " + png + " 1030,2010 1570,2550\n");
-    ASSERT_TRUE(std::filesystem::exists(png)) << out;
-    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+    host::PixelImage image;
+    ASSERT_TRUE(host::read_picture_pixels(png, image)) << out;
+    ASSERT_EQ(image.width, 1600);
+    ASSERT_EQ(image.height, 1600);
+    const double per_unit = 1600.0 / 540.0;
+    const auto ink = [&](int px, int py) {
+        if (px < 0 || py < 0 || px >= image.width || py >= image.height) return false;
+        const host::PixelColour c = image.at(px, py);
+        return c.red < 200 || c.green < 200 || c.blue < 200;
+    };
+    // Lines are drawn 2 pixels wide and smoothed: a pixel centre within 2.5
+    // pixels of a line is on it.
+    const double near = 2.5 / per_unit;
+
+    const frame_marks marks = axis_frame_marks(1050, 2030, 1550, 2530, 100, 1, kEnglish);
+    ASSERT_EQ(marks.ticks.size(), 20u);
+    ASSERT_EQ(marks.labels.size(), 20u);
+    const std::vector<label_mark>& labels = marks.labels;
+    // The ticks and the frame's edges.
+    std::vector<tick_mark> lines = marks.ticks;
+    for (size_t k = 0; k < frame.size(); ++k) {
+        const host::Point3 &a = frame[k], &b = frame[(k + 1) % frame.size()];
+        lines.push_back({a.x, a.y, b.x, b.y});
+    }
+
+    // Ink along every line, looked for within a pixel of each point a unit
+    // apart (and of its ends).
+    for (const tick_mark& l : lines) {
+        const double length = std::hypot(l.x2 - l.x1, l.y2 - l.y1);
+        for (double at = 0; at <= length; at += std::min(1.0, length)) {
+            const double x = l.x1 + (l.x2 - l.x1) * at / length, y = l.y1 + (l.y2 - l.y1) * at / length;
+            const int px = static_cast<int>((x - 1030) * per_unit),
+                      py = static_cast<int>((2550 - y) * per_unit);
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy) {
+                for (int dx = -1; dx <= 1 && !found; ++dx) found = ink(px + dx, py + dy);
+            }
+            EXPECT_TRUE(found) << "no ink at " << x << "," << y << " on the line from " << l.x1 << ","
+                               << l.y1;
+        }
+    }
+
+    // A label's box: along its reading direction as long as its text at one
+    // text height a letter (from its insertion point for a left-justified
+    // one, up to its alignment point for a right-justified one), and from a
+    // third of the height below its baseline to its top.
+    const double height = 2;
+    const auto in_label = [&](const label_mark& m, double x, double y) {
+        const double turn = m.rotation * 3.14159265358979323846 / 180;
+        const double along = (x - m.x) * std::cos(turn) + (y - m.y) * std::sin(turn);
+        const double across = -(x - m.x) * std::sin(turn) + (y - m.y) * std::cos(turn);
+        const double length = height * static_cast<double>(m.text.size());
+        const double from = m.halign == 0 ? 0 : -length;
+        return along >= from - near && along <= from + length + near && across >= -height / 3 - near &&
+               across <= height + near;
+    };
+    const auto on_line = [&](const tick_mark& l, double x, double y) {
+        const double dx = l.x2 - l.x1, dy = l.y2 - l.y1;
+        const double t = std::clamp(((x - l.x1) * dx + (y - l.y1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+        return std::hypot(x - (l.x1 + t * dx), y - (l.y1 + t * dy)) <= near;
+    };
+    std::vector<int> label_ink(labels.size(), 0);
+    long stray = 0;
+    for (int py = 0; py < image.height; ++py) {
+        for (int px = 0; px < image.width; ++px) {
+            if (!ink(px, py)) continue;
+            const double x = 1030 + (px + 0.5) / per_unit, y = 2550 - (py + 0.5) / per_unit;
+            bool placed =
+                std::any_of(lines.begin(), lines.end(), [&](const tick_mark& l) { return on_line(l, x, y); });
+            for (size_t k = 0; k < labels.size(); ++k) {
+                if (in_label(labels[k], x, y)) {
+                    ++label_ink[k];
+                    placed = true;
+                }
+            }
+            if (!placed && ++stray <= 5) ADD_FAILURE() << "ink far from the grid at " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(stray, 0);
+    for (size_t k = 0; k < labels.size(); ++k) {
+        EXPECT_GT(label_ink[k], 0) << "no ink for " << labels[k].text << " at " << labels[k].x << ","
+                                   << labels[k].y;
+    }
 }
 
 // The grid-value alignment that no command calls, worked by hand: within one

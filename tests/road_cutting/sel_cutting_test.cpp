@@ -198,6 +198,117 @@ TEST_F(SelCutting, CurvedCuttingFromTheFarEnd)
     run("PICTURE " + home() + "/road_cutting.png\n");
 }
 
+// Each foot as drawn (the end of a tip-to-foot LINE) lies on the toe line, by
+// shapely: each argument "name|toe|feet", the points "x,y;x,y;...". Prints,
+// for each, its name and the farthest any foot lies from the toe.
+const char* const kFeetOnToe = R"(
+import sys
+from shapely.geometry import LineString, Point
+def pts(text): return [tuple(map(float, p.split(","))) for p in text.split(";")]
+for case in sys.argv[1:]:
+    name, toe, feet = case.split("|")
+    print(name, "%.3e" % max(LineString(pts(toe)).distance(Point(p)) for p in pts(feet)))
+)";
+
+// NA and NC picked at opposite ends (as picked, the two then run opposite
+// ways) give the cutting that picks at the same end give: both polylines are
+// taken the same way round, every foot lies on NC (shapely), and the feet are
+// those of the same-end picks from the same end of NA. Two roads: the curved
+// one of the test above, whose tongues are also the ones python works from
+// the polylines (the opposite picks in a default drawing; the feet in one set
+// to survey angles too); and a road of a few bent legs whose toe zigzags.
+TEST_F(SelCutting, PolylinesPickedAtOppositeEndsRunTheSameWay)
+{
+    struct road {
+        const char* name;
+        std::vector<XY> top, toe;
+        bool worked_by_python;
+    };
+    std::vector<road> roads = {{"curved", {}, {}, true},
+                               {"bent",
+                                {{0, -7}, {85, -6}, {120, 4}, {150, -0.5}},
+                                {{0, -20.7}, {4, -17.4}, {14, -25}, {118, -20.5}, {125, -17.8}, {150, -22.7}},
+                                false}};
+    for (int i = 0; i <= 200; ++i) {
+        const double a = M_PI / 3 * i / 200;
+        roads[0].top.push_back({100 * std::cos(a), 100 * std::sin(a)});
+    }
+    for (int i = 0; i <= 150; ++i) {
+        const double a = M_PI / 3 * i / 150;
+        roads[0].toe.push_back({92 * std::cos(a), 92 * std::sin(a)});
+    }
+    struct pick_case {
+        const char* name;
+        bool top_far, toe_far;  // picked near the last vertex
+    };
+    const pick_case cases[] = {{"same_start", false, false},
+                               {"same_far", true, true},
+                               {"opposite_start", false, true},
+                               {"opposite_far", true, false}};
+    bool first = true;
+    std::vector<std::string> feet_cases;
+    for (const road& r : roads)
+        for (const char* setup : {"", "(setvar \"ANGBASE\" (/ pi 2))\n(setvar \"ANGDIR\" 1)\n"}) {
+            if (setup[0] && !r.worked_by_python) continue;
+            std::vector<XY> same_feet[2];  // from NA's start, from its far end
+            for (const pick_case& c : cases) {
+                const std::string name = std::string(r.name) + "_" + c.name + (setup[0] ? "_survey" : "");
+                SCOPED_TRACE(name);
+                // The last case's entities go; the settings stay in the drawing.
+                ads_name entity;
+                for (int status = acdbEntNext(nullptr, entity); status == RTNORM;
+                     status = acdbEntNext(entity, entity)) {
+                    if (!drawing().get(entity[0])->erased) {
+                        ASSERT_EQ(acdbEntDel(entity), RTNORM);
+                    }
+                }
+                run(setup);
+                polyline("NA", r.top);
+                polyline("NC", r.toe);
+                const XY na = c.top_far ? r.top.back() : r.top.front();
+                const XY nc = c.toe_far ? r.toe.back() : r.toe.front();
+                // The side: halfway to the toe's end beside the NA end picked.
+                const XY beside = c.top_far ? r.toe.back() : r.toe.front();
+                const std::string out =
+                    run("(b_sel_cutting)\n" + std::string(first ? "ok\n" : "") + xy(na.x, na.y) + "\n" +
+                        xy(nc.x, nc.y) + "\n" + xy((na.x + beside.x) / 2, (na.y + beside.y) / 2) + "\n");
+                first = false;
+                const auto lines = live("LINE", "Cutting");
+                ASSERT_FALSE(lines.empty()) << out;
+                std::vector<XY> feet;
+                for (const host::Entity* line : lines) feet.push_back({line->point(11).x, line->point(11).y});
+                feet_cases.push_back(name + "|" + coords(r.toe) + "|" + coords(feet));
+                std::vector<XY>& same = same_feet[c.top_far ? 1 : 0];
+                if (same.empty()) {
+                    same = feet;
+                } else {
+                    ASSERT_EQ(feet.size(), same.size());
+                    for (size_t k = 0; k < feet.size(); ++k) {
+                        EXPECT_NEAR(feet[k].x, same[k].x, 1e-9) << k;
+                        EXPECT_NEAR(feet[k].y, same[k].y, 1e-9) << k;
+                    }
+                }
+                // (The same-end picks' tongues are checked by the test above.)
+                if (!r.worked_by_python || setup[0] || !std::string(c.name).starts_with("opposite")) continue;
+                EXPECT_EQ(lines.size(), 6u);
+                const std::vector<XY> top_run =
+                    c.top_far ? std::vector<XY>(r.top.rbegin(), r.top.rend()) : r.top;
+                expect_tongues(top_run, r.toe, 15.123, name);
+            }
+        }
+    std::string output;
+    ASSERT_EQ(outside::run_ezdxf_script(kFeetOnToe, feet_cases, output), 0) << output;
+    std::istringstream results(output);
+    std::string name;
+    double farthest = 1;
+    size_t checked = 0;
+    while (results >> name >> farthest) {
+        EXPECT_LT(farthest, 1e-9) << name;
+        ++checked;
+    }
+    EXPECT_EQ(checked, feet_cases.size()) << output;
+}
+
 // Feet north of a top edge that climbs steeply, then runs due east. The side
 // taken from the first leg comes out a hair off 270 degrees
 // (-269.99999999999994), so the direction to the toe of the eastbound

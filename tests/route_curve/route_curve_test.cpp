@@ -303,6 +303,34 @@ TEST_F(RouteCurve, TablesTurnWithTheirBearingInEveryAngleSetting)
 // Every built-in curve computes and sets out, and IP32 to IP56 make one road:
 // each incoming straight is the outgoing straight before it reversed, and
 // each T1 chainage is the T4 chainage before it plus the straight between.
+// The shortest chord keeps a short last chord off the end a part is counted
+// to, and only there: the first transition of the left-hand curve (R 200, L1
+// 40, L2 70, T1 at 2345.678, intervals 10) runs from T1 by round chainages
+// and ends at T2 with no chord below 2.5; the second is counted back from T4,
+// so the chord it ends with at T4 is the one the round chainage below T4
+// leaves, here 0.304, and its chord at T3 is the one kept from below 2.5.
+TEST_F(RouteCurve, ATransitionCountedBackEndsWithTheChordOfItsRoundChainage)
+{
+    const curve_case c = cases()[3];
+    ASSERT_EQ(std::string(c.name), "left-hand unequal");
+    const std::string out = run("TCURVE\n" + c.script);
+    const std::vector<row_rec> rows = table_rows(saved("counted_back.dxf"), "Transition_curve");
+    ASSERT_GT(rows.size(), 4u) << out;
+    const row_rec& t4 = rows.back();
+    EXPECT_EQ(t4.name, "T4");
+    EXPECT_NEAR(t4.chord, 0.304, 0.0006);  // as the README gives it
+    // The station before T4 stands at a round 10.
+    const double before = t4.chainage - t4.chord;
+    EXPECT_NEAR(before - 10.0 * std::round(before / 10.0), 0.0, 0.001) << before;
+    for (size_t i = 1; i < rows.size(); ++i) {
+        // The first transition's chords, and the second's first chord after T3.
+        const bool kept = rows[i].part == 1 || (rows[i - 1].part == 3 && rows[i - 1].name == "T3");
+        if (kept) {
+            EXPECT_GE(rows[i].chord, 2.5 - 0.0005) << rows[i].name;
+        }
+    }
+}
+
 TEST_F(RouteCurve, TheBuiltInCurvesMakeOneRoad)
 {
     const std::vector<std::string>& names = tcurve_sample_names();

@@ -12,7 +12,9 @@
 
 #include "db/entities.h"
 #include "host_fixture.h"
+#include "outside_readers.h"
 #include "test_entities.h"
+#include "text_case.h"
 
 namespace {
 
@@ -50,6 +52,73 @@ protected:
                    select + "pick go_btn\n" + answers + "pick exit\n");
     }
 };
+
+// Python's own str.upper() or str.lower() (argv[2]) of every line of the
+// UTF-8 file argv[1], one a line.
+const char* const kPythonCase = R"(import sys
+with open(sys.argv[1], encoding="utf-8") as f:
+    lines = f.read().split("\n")
+out = [getattr(line, sys.argv[2])() for line in lines]
+sys.stdout.buffer.write("\n".join(out).encode("utf-8"))
+)";
+
+// "Change to HURUF BESAR" and "Change to huruf kecil" change the case of
+// every letter the texts hold, as python's str.upper() and str.lower() do:
+// accented Latin letters, German sharp s (to "SS"), Greek with its final
+// sigma, Cyrillic, Armenian, and every code point of the blocks of letters
+// with case (Latin, Greek, Coptic, Cyrillic, Armenian, Georgian, Cherokee,
+// Glagolitic, the extended blocks, full-width Latin, Deseret), 25 to a text.
+TEST_F(TextUtilTest, CaseChangesEveryLetterAsPythonDoes)
+{
+    std::vector<std::string> texts = {"lôt été",
+                                      "straße",
+                                      "οδός Σοφοκλέους ΟΔΟΣ ΣΟΦΟΚΛΕΟΥΣ",
+                                      "улица Пушкина, дом Ё",
+                                      "Երևան",
+                                      "ǅungla ǈ ǋ",
+                                      "ﬁle ﬂoor",
+                                      "İstanbul ı",
+                                      "Lot 12 %%c 45%%d"};
+    const unsigned blocks[][2] = {{0x00C0, 0x024F}, {0x0370, 0x052F}, {0x0531, 0x0587}, {0x10A0, 0x10FF},
+                                  {0x13A0, 0x13FD}, {0x1C80, 0x1C88}, {0x1E00, 0x1FFF}, {0x2C00, 0x2C7F},
+                                  {0xA640, 0xA7FF}, {0xAB70, 0xABBF}, {0xFF21, 0xFF5A}, {0x10400, 0x1044F}};
+    for (const auto& block : blocks)
+        for (unsigned cp = block[0]; cp <= block[1]; cp += 25) {
+            std::string chunk;
+            for (unsigned k = cp; k < cp + 25 && k <= block[1]; ++k) chunk += utf8_of_code_point(k);
+            texts.push_back(chunk);
+        }
+    std::vector<long> ids;
+    for (size_t i = 0; i < texts.size(); ++i) ids.push_back(text("T", 0, 5.0 * i, texts[i].c_str()));
+    auto python = [&](const std::vector<std::string>& from, const char* way) {
+        const std::string file = home() + "/texts.txt";
+        std::string joined;
+        for (size_t i = 0; i < from.size(); ++i) joined += (i ? "\n" : "") + from[i];
+        std::ofstream(file, std::ios::binary) << joined;
+        std::string output;
+        EXPECT_EQ(outside::run_ezdxf_script(kPythonCase, {file, way}, output), 0) << output;
+        std::vector<std::string> out;
+        size_t start = 0;
+        for (size_t at = output.find('\n'); at != std::string::npos; at = output.find('\n', start)) {
+            out.push_back(output.substr(start, at - start));
+            start = at + 1;
+        }
+        out.push_back(output.substr(start));
+        return out;
+    };
+    for (const auto& [index, way] : {std::pair{1, "upper"}, std::pair{2, "lower"}}) {
+        SCOPED_TRACE(way);
+        std::vector<std::string> before;
+        for (long id : ids) before.push_back(get(id)->text(1));
+        const std::vector<std::string> want = python(before, way);
+        ASSERT_EQ(want.size(), ids.size());
+        operation(index, "\n");
+        for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(get(ids[i])->text(1), want[i]) << before[i];
+    }
+    EXPECT_EQ(get(ids[0])->text(1), "lôt été");
+    EXPECT_EQ(get(ids[1])->text(1), "strasse");
+    EXPECT_EQ(get(ids[2])->text(1), "οδός σοφοκλέους οδος σοφοκλεους");
+}
 
 TEST_F(TextUtilTest, CaseFindAndReplace)
 {

@@ -15,6 +15,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -413,7 +414,8 @@ TEST_F(ContourTest, RunningTheTinAgainReplacesItsOwnAreaOnly)
     ASSERT_EQ(faces().size(), 100u);
     ASSERT_TRUE(test_make_point("TIN_BREAKLINE_POINTS", 25, 15, 2.5 + 0.75 + 0.25));
     const std::string out = run("(b_dtm_main)\nselect s_progname 1\npick go_btn\nP\n100\n" + window_a);
-    EXPECT_NE(out.find("50 earlier faces within the new TIN's area replaced."), std::string::npos) << out;
+    EXPECT_NE(out.find("50 earlier faces overlapped by the new TIN replaced."), std::string::npos) << out;
+    EXPECT_EQ(out.find("no face now"), std::string::npos) << "the same outline leaves no gap: " << out;
     const std::vector<face> fs = faces();
     ASSERT_EQ(fs.size(), 102u);
     double area_a = 0, area_b = 0;
@@ -427,6 +429,106 @@ TEST_F(ContourTest, RunningTheTinAgainReplacesItsOwnAreaOnly)
         if (vertices(e).front().x < 500) ++in_a[e->real(38)];
     ASSERT_EQ(in_a.size(), 7u);
     for (const auto& [level, count] : in_a) EXPECT_EQ(count, 1) << level;
+}
+
+// The drawing before and after a TIN over a window of an earlier TIN, read by
+// ezdxf and shapely: argv[1] before, argv[2] after (with the contours of the
+// plane z = 100 + 0.05 x + 0.03 y drawn). Prints "overlaps N" (pairs of faces
+// of the after drawing sharing more than 1e-6 of area), "gap A" (the ground
+// covered before and not after), and per level "level L python P LEN ours Q
+// LEN2": the pieces and length of the level's line within the faces' union
+// after, and those of the contour polylines drawn.
+const char* const kTinOverPart = R"(import sys, ezdxf, collections, warnings
+from shapely.geometry import Polygon, LineString
+from shapely.ops import unary_union, linemerge
+from shapely.strtree import STRtree
+def faces(name):
+    doc = ezdxf.readfile(name)
+    return [Polygon([(v[0], v[1]) for v in (f.dxf.vtx0, f.dxf.vtx1, f.dxf.vtx2)])
+            for f in doc.modelspace().query("3DFACE[layer=='TIN']")], doc
+before, _ = faces(sys.argv[1])
+after, doc = faces(sys.argv[2])
+warnings.filterwarnings("ignore")
+tree = STRtree(after)
+index = {id(g): k for k, g in enumerate(after)}
+overlaps = 0
+for i, f in enumerate(after):
+    for j in tree.query(f):
+        j = index[id(j)] if hasattr(j, "geom_type") else int(j)  # shapely 1 gives the geometries
+        if j > i and f.intersection(after[j]).area > 1e-6:
+            overlaps += 1
+print("overlaps", overlaps)
+ground_before, ground_after = unary_union(before), unary_union(after)
+print("gap %.6f" % (ground_before.area - ground_after.area))
+ours = collections.defaultdict(list)
+for p in doc.modelspace().query("LWPOLYLINE"):
+    ours[round(p.dxf.elevation, 6)].append(LineString([(x, y) for x, y, *_ in p.get_points()]))
+for level in sorted(ours):
+    line = LineString([(x, (level - 100 - 0.05 * x) / 0.03) for x in (-50.0, 350.0)])
+    cut = ground_after.intersection(line)
+    parts = [g for g in getattr(cut, "geoms", [cut]) if g.length > 0]
+    merged = linemerge(parts) if len(parts) > 1 else (parts[0] if parts else None)
+    count = len(getattr(merged, "geoms", [merged])) if merged is not None else 0
+    length = sum(g.length for g in parts)
+    print("level %g python %d %.6f ours %d %.6f" % (level, count, length, len(ours[level]),
+                                                    sum(l.length for l in ours[level])))
+)";
+
+// A TIN over all of 1500 random points, then a TIN over the points in a
+// window of them: every earlier face the new TIN overlaps is replaced, so no
+// ground is covered by two faces (shapely finds no two faces that overlap);
+// the ground the replaced faces covered beyond the new TIN's outline is said,
+// as much as shapely finds lost; and the contours of the plane the points lie
+// on are, level by level, the level's line within the faces' union, in as many
+// pieces and as long.
+TEST_F(ContourTest, ATinOverAWindowReplacesEveryFaceItOverlaps)
+{
+    std::mt19937 random(5102);
+    std::uniform_real_distribution<double> coord(0.0, 300.0);
+    for (int i = 0; i < 1500; ++i) {
+        const double x = coord(random), y = coord(random);
+        make_point(x, y, 100 + 0.05 * x + 0.03 * y);
+    }
+    generate("1000");
+    const size_t all = faces().size();
+    const std::string before = home() + "/before.dxf", after = home() + "/after.dxf";
+    run("SAVEAS " + before + "\n");
+    const std::string out =
+        run("(b_dtm_main)\nselect s_progname 1\npick go_btn\nP\n1000\nW\n100,80\n220,200\n\n");
+    long replaced = 0;
+    const size_t said = out.find(" earlier faces overlapped by the new TIN replaced.");
+    ASSERT_NE(said, std::string::npos) << out;
+    replaced = std::strtol(out.c_str() + out.rfind('\n', said) + 1, nullptr, 10);
+    EXPECT_GT(replaced, 0);
+    const size_t gap_at = out.find("The replaced faces covered ");
+    ASSERT_NE(gap_at, std::string::npos) << out;
+    const double gap_said = std::strtod(out.c_str() + gap_at + 27, nullptr);
+    EXPECT_GT(faces().size(), all - static_cast<size_t>(replaced));
+    contour("set txt_min_level 100\nset txt_major_intv 5\nset txt_minor_intv 1\nset tg_middle_pnt 0\n");
+    run("SAVEAS " + after + "\n");
+    std::string output;
+    ASSERT_EQ(outside::run_ezdxf_script(kTinOverPart, {before, after}, output), 0) << output;
+    std::istringstream lines(output);
+    std::string word;
+    long overlaps = -1;
+    double gap = -1;
+    lines >> word >> overlaps >> word >> gap;
+    EXPECT_EQ(overlaps, 0) << output;
+    EXPECT_GT(gap, 0.0) << output;
+    EXPECT_NEAR(gap_said, gap, 1e-3) << output;
+    int levels = 0;
+    for (std::string line; std::getline(lines, line);) {
+        double level = 0, length = 0, our_length = 0;
+        int count = 0, our_count = 0;
+        if (std::sscanf(line.c_str(), "level %lf python %d %lf ours %d %lf", &level, &count, &length,
+                        &our_count, &our_length) != 5)
+            continue;
+        ++levels;
+        SCOPED_TRACE(line);
+        EXPECT_EQ(our_count, count);
+        EXPECT_NEAR(our_length, length, 1e-4);
+    }
+    EXPECT_GE(levels, 20) << output;
 }
 
 // A hill: an 11 x 11 grid of spacing 10 on z = 20.0037 - 0.01 r^2 about
@@ -583,6 +685,42 @@ TEST_F(ContourTest, SliversGiveOneUnbrokenContourALevel)
     ASSERT_FALSE(per_level.empty());
     for (const auto& [level, count] : per_level) EXPECT_EQ(count, 1) << level;
     EXPECT_GE(per_level.size(), 14u);
+}
+
+// Every level of a run with a fractional interval is the double nearest its
+// decimal value: python works the levels as decimals (95.9 + k x 0.1, the
+// first level below the minimum 96) and gives the nearest doubles of those
+// strictly between the lowest and highest z of the plane; the polylines'
+// elevations must be exactly those, each drawn once. An 11 x 11 grid of
+// spacing 10 on z = 95.95 + x/10 + 0.257 y (95.95 to 131.65): levels
+// 96.0 to 131.6, 357 of them.
+const char* const kDecimalLevels = R"(import sys
+from decimal import Decimal
+low, high = Decimal(sys.argv[1]), Decimal(sys.argv[2])
+level, step = Decimal("95.9"), Decimal("0.1")
+while level < high:
+    if level > low:
+        print(repr(float(level)))
+    level += step
+)";
+
+TEST_F(ContourTest, FractionalIntervalLevelsAreTheirDecimalValues)
+{
+    for (int j = 0; j <= 10; ++j)
+        for (int i = 0; i <= 10; ++i) make_point(10.0 * i, 10.0 * j, 95.95 + i + 2.57 * j);
+    generate("100");
+    contour("set txt_min_level 96\nset txt_major_intv 1\nset txt_minor_intv 0.1\nset tg_middle_pnt 0\n");
+    std::string output;
+    ASSERT_EQ(outside::run_ezdxf_script(kDecimalLevels, {"95.95", "131.65"}, output), 0) << output;
+    std::vector<double> want;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) want.push_back(std::strtod(line.c_str(), nullptr));
+    ASSERT_EQ(want.size(), 357u) << output;
+    std::vector<double> got;
+    for (const host::Entity* e : live("LWPOLYLINE")) got.push_back(e->real(38));
+    std::sort(got.begin(), got.end());
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < want.size(); ++k) EXPECT_EQ(got[k], want[k]) << k;  // exactly
 }
 
 // The records' small routines where a slip is easy.
@@ -870,6 +1008,15 @@ TEST(TinContourLevels, FirstLevel)
     } cases[] = {{1, 1, 0},     {2.5, 1, 2},   {3, 1, 2},     {0.5, 1, -1},
                  {-0.5, 1, -2}, {0.25, 2, -2}, {10, 2.5, 7.5}};
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(cnt_level_floor(c.v, c.d), c.first) << c.v << " " << c.d;
+    // Decimals give the double nearest the decimal result, exactly.
+    struct {
+        double v, d, first;
+    } decimals[] = {{96, 0.1, 95.9},   {96.05, 0.1, 96.0}, {1234.567, 0.001, 1234.566},
+                    {-3.3, 0.1, -3.4}, {-3.35, 0.1, -3.5}, {0.05, 0.1, -0.1}};
+    for (const auto& c : decimals) EXPECT_EQ(cnt_level_floor(c.v, c.d), c.first) << c.v << " " << c.d;
+    const std::vector<double> levels = cnt_levels(96, 0.1, 400);
+    EXPECT_EQ(levels[12], 97.2);
+    EXPECT_EQ(levels[399], 135.9);
 }
 
 // The square (0,0)-(2,2) on z = x split along its diagonal: the level-1

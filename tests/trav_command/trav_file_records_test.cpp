@@ -133,25 +133,21 @@ TEST_F(TravFileRecords, AFileReplacedWhileOpenIsLeftUntouched)
     }
 }
 
-// A mark left beside the file by a session that stopped while writing: the
-// wait for it is given up and said, the file is left as it is, and the leg
-// stays with the traverse. The mark is not this session's to remove.
-TEST_F(TravFileRecords, AMarkLeftBesideTheFileIsNamedAndTheLegKept)
+// An empty mark left beside the file by a session of the older kind that
+// was killed while writing: nobody holds it, so it is taken over, which is
+// said, and the leg is added; the mark goes when the leg is written.
+TEST_F(TravFileRecords, AMarkLeftBesideTheFileIsTakenOverAndSaid)
 {
     const std::string file = path("marked.trv");
     write_text(file, one_leg);
     write_text(file + ".lock", "");
-    const std::string shown =
-        run("(b_trav)\nO\n" + file + "\n180\n50\n\nX\npick yes\n" + path("mine.trv") + "\n");
-    EXPECT_EQ(read_text(file), one_leg);
-    EXPECT_NE(
-        shown.find("\n" + file + " is being written by another session (or one that stopped left " + file +
-                   ".lock behind: delete it when no other session has the traverse open); nothing was "
-                   "written to it."),
-        std::string::npos)
+    const std::string shown = run("(b_trav)\nO\n" + file + "\n180\n50\n\nX\n");
+    EXPECT_EQ(read_text(file), std::string(one_leg) + "T,2,3,180.0000,50.000,0.000,METER,\n");
+    EXPECT_NE(shown.find("\nThe lock " + file + ".lock that a stopped session left was taken over."),
+              std::string::npos)
         << shown;
-    EXPECT_EQ(read_text(path("mine.trv")), std::string(one_leg) + "T,2,3,180.0000,50.000,0.000,METER,\n");
-    EXPECT_TRUE(fs::exists(file + ".lock"));
+    EXPECT_FALSE(fs::exists(file + ".lock"));
+    EXPECT_EQ(session().failures(), 0);
 }
 
 // Runs the program on a script in a home of its own; what it printed.

@@ -238,9 +238,12 @@ TEST_F(TravFile, FixedPointAfterTheLegsThatReachItIsKept)
     EXPECT_EQ(end.code, "END");  // the second P record changed nothing
     const std::string printed = trav_solve_printing(lists, 0, false);
     EXPECT_EQ(printed, "\n[1--3]Tikai 1: 6666   dist=200.000  diflat= 0.030  difdip= 0.000");
-    // Saved, the point is there (fixed points come first).
+    // Saved, every record stays where it stood, the second point too.
+    const std::string file = trav_file_contents(trav_settings().file_name);
     ASSERT_TRUE(write_lists(lists));
-    EXPECT_EQ(trav_file_contents(trav_settings().file_name),
+    EXPECT_EQ(trav_file_contents(trav_settings().file_name), file);
+    // Written as a new file, the point is there (fixed points come first).
+    EXPECT_EQ(trav_file_text(lists.observations, lists.radiations, lists.stations, false),
               "KOLVA4\n"
               "P,1,1,0.0000000000,0.0000000000,0.000,METER,\n"
               "P,3,3,0.0000000000,200.0300000000,0.000,METER,END\n"
@@ -260,9 +263,10 @@ TEST_F(TravFile, WindowsStylePathIsTranslated)
     ASSERT_EQ(read_into(lists).status, trav_read_ok);
     ASSERT_EQ(lists.stations.size(), 1u);
     EXPECT_EQ(lists.stations[0].number, 4);
+    lists.stations[0].point.x = 1.5;  // a changed record is written anew
     ASSERT_TRUE(write_lists(lists));
     EXPECT_EQ(trav_file_contents(trav_scratch_dir() + "/win.trv"),
-              "KOLVA4\nP,4,4,1.0000000000,2.0000000000,0.000,METER,\n");
+              "KOLVA4\nP,4,4,1.5000000000,2.0000000000,0.000,METER,\n");
 }
 
 TEST_F(TravFile, TwoClosingRecordsInARow)
@@ -299,9 +303,13 @@ TEST_F(TravFile, RadiationsAreWrittenBackAsR)
                         lists)
                   .status,
               trav_read_ok);
+    // Rewritten, every record stays where it stood.
+    const std::string file = trav_file_contents(trav_settings().file_name);
     ASSERT_TRUE(write_lists(lists));
-    // Observations first, in list order, then every radiation under "R".
-    EXPECT_EQ(trav_file_contents(trav_settings().file_name),
+    EXPECT_EQ(trav_file_contents(trav_settings().file_name), file);
+    // Written as a new file: observations first, in list order, then every
+    // radiation under "R".
+    EXPECT_EQ(trav_file_text(lists.observations, lists.radiations, lists.stations, false),
               "KOLVA4\n"
               "P,1,1,0.0000000000,0.0000000000,0.000,METER,\n"
               "T,1,2,90.0000,10.000,0.000,METER,\n"
@@ -365,7 +373,7 @@ TEST_F(TravFile, MalformedLinesAreSkippedAndLongOnesRead)
               "\nTrav file line 15 skipped: station number out of range (1 to 2147483646)."
               "\nTrav file line 16 skipped: station number out of range (1 to 2147483646).");
 
-    // Writing the file again keeps every line that gave no record, at its end.
+    // Writing the file again keeps every line that gave no record, where it stood.
     trav_printed written;
     ASSERT_TRUE(write_lists(lists, &written));
     const std::string saved = trav_file_contents(trav_settings().file_name);
@@ -374,8 +382,9 @@ TEST_F(TravFile, MalformedLinesAreSkippedAndLongOnesRead)
           "\nT,2,5,abc,2.000,0.000,METER\n", "\nT,2,6,1e999,3.000,,METER,\n", "\nR,2,12,45.0000,1.000\n",
           "\nT,6,2147483647,0.0000,1.000,0.000,METER,\n", "\nP,0,0,1.0,2.0,0.0,METER,\n"})
         EXPECT_NE(saved.find(kept), std::string::npos) << kept;
-    EXPECT_EQ(written.text, "\n10 line(s) that could not be read are kept at the end of " +
-                                trav_settings().file_name + ".");
+    EXPECT_EQ(saved, text);
+    EXPECT_EQ(written.text,
+              "\n10 line(s) not used are kept in " + trav_settings().file_name + " where they stood.");
 }
 
 // Whatever the writer puts down, the reader takes back: a fixed point far out

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -15,10 +16,12 @@
 
 #include "ads.h"
 #include "drawing_queries.h"
+#include "entity_edit.h"
 #include "entity_makers.h"
 #include "host_fixture.h"
 #include "outside_readers.h"
 #include "test_entities.h"
+#include "xdata_pending.h"
 
 namespace {
 
@@ -265,6 +268,250 @@ TEST_F(ValueRules, ALotIsErasedOnlyWhenEachSideWasRedrawnBetweenItsStones)
     const auto circles = live(drawing(), "CIRCLE");
     ASSERT_EQ(circles.size(), 8u);
     for (const host::Entity* c : circles) EXPECT_DOUBLE_EQ(c->real(40), r);
+}
+
+// A saved drawing holds every number as one that the DXF readers take back: a
+// LINE ending at 1e308,1e308 (its length overflows a double) labelled by
+// b_selbgd and given stones and points by b_make_circle_point leaves no group
+// of infinity or not-a-number in the file SAVEAS writes. Every real and
+// coordinate group of the file is a finite number (read line by line), and
+// ezdxf reads every entity with finite coordinates; the labels, stones and
+// points of the lot's finite sides are all there, at the places worked by
+// hand (as in the label and stone tests), and the refusals are said.
+TEST_F(ValueRules, CommandsOnALineEndingAt1e308SaveNoInfinity)
+{
+    // The groups of a DXF file whose values are reals or coordinates: each
+    // must read as a finite number. Then every entity of model space as ezdxf
+    // reads it: its kind, layer and coordinates (a kind whose coordinates are
+    // not finite is said as such).
+    const std::string script =
+        "import sys, math, ezdxf\n"
+        "real_codes = set(range(10, 60)) | set(range(110, 150)) | set(range(210, 240)) | "
+        "set(range(460, 470)) | set(range(1010, 1060))\n"
+        "lines = open(sys.argv[1], encoding='cp1252').read().split('\\n')\n"
+        "for k in range(0, len(lines) - 1, 2):\n"
+        "    code = int(lines[k])\n"
+        "    if code in real_codes and not math.isfinite(float(lines[k + 1])):\n"
+        "        print('NOT FINITE group', code, 'line', k + 2, repr(lines[k + 1].strip()))\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "def numbers(e):\n"
+        "    out = []\n"
+        "    for key, value in e.dxfattribs().items():\n"
+        "        if isinstance(value, float): out.append(value)\n"
+        "        elif isinstance(value, tuple) or hasattr(value, 'x'): out.extend(float(v) for v in value)\n"
+        "    if e.dxftype() == 'LWPOLYLINE':\n"
+        "        for v in e.get_points('xyseb'): out.extend(v)\n"
+        "    return out\n"
+        "for e in doc.modelspace():\n"
+        "    if not all(math.isfinite(v) for v in numbers(e)):\n"
+        "        print('NOT FINITE', e.dxftype(), e.dxf.layer)\n"
+        "    t = e.dxftype()\n"
+        "    if t == 'TEXT':\n"
+        "        at = e.dxf.align_point if e.dxf.hasattr('align_point') else e.dxf.insert\n"
+        "        print('TEXT', e.dxf.layer, '%.3f %.3f' % (at.x, at.y), e.dxf.text)\n"
+        "    elif t == 'CIRCLE':\n"
+        "        print('CIRCLE', e.dxf.layer, '%.3f %.3f %.3f' % (e.dxf.center.x, e.dxf.center.y, "
+        "e.dxf.radius))\n"
+        "    elif t == 'POINT':\n"
+        "        print('POINT', e.dxf.layer, '%.3f %.3f' % (e.dxf.location.x, e.dxf.location.y))\n"
+        "    elif t == 'LINE':\n"
+        "        print('LINE', e.dxf.layer, '%.3f %.3f %.3f %.3f' % (e.dxf.start.x, e.dxf.start.y, "
+        "e.dxf.end.x, "
+        "e.dxf.end.y))\n";
+    for (const bool survey : {false, true}) {
+        SCOPED_TRACE(survey ? "survey angles" : "default angles");
+        run("NEW\n");
+        if (survey) run("(setvar \"ANGBASE\" (/ 3.14159265358979 2))\n(setvar \"ANGDIR\" 1)\n");
+        line(0, 0, 30, 40);
+        line(0, 0, 1e308, 1e308);
+        square_lot(100, 0, 30);
+        std::string said = run("(b_selbgd \"Auto\")\nok\nALL\n\n");
+        said += run("(b_make_circle_point 1)\nset del_tg 0\nok\nALL\n\n");
+        said += run("(b_make_circle_point 2)\nok\nALL\n\n");
+        const std::string file = home() + (survey ? "/survey.dxf" : "/default.dxf");
+        run("SAVEAS " + file + "\n");
+        std::string read;
+        ASSERT_EQ(outside::run_ezdxf_script(script, {file}, read), 0) << read;
+        EXPECT_EQ(read.find("NOT FINITE"), std::string::npos) << read;
+        // The bearing label of the long line lies halfway along it, past the
+        // largest double; so does the far end of its side between the stones.
+        for (const char* refusal :
+             {"\nThe text \"45%%d00'00\" \" is not drawn: its place (inf,inf,0) is not a finite point.\n",
+              "\nThe line is not drawn: its end (inf,inf,0) is not a finite point.\n"})
+            EXPECT_NE(said.find(refusal), std::string::npos) << refusal << said;
+        // The labels of the finite legs, 1.15 from their midpoints on the
+        // side each bearing takes in the label tests: the line's, and the
+        // lot's sides east (bearing 90, north of it), north (0, west), west
+        // (270, south) and south (180, west).
+        for (const char* label :
+             {"TEXT Bgd 14.080 20.690 36%%d52'12\" 50.000", "TEXT Bgd 115.000 1.150 90%%d00'00\" 30.000",
+              "TEXT Bgd 128.850 15.000 0%%d00'00\" 30.000", "TEXT Bgd 115.000 28.850 270%%d00'00\" 30.000",
+              "TEXT Bgd 98.850 15.000 180%%d00'00\" 30.000"})
+            EXPECT_NE(read.find(std::string(label) + "\n"), std::string::npos) << label << "\n" << read;
+        // A stone (radius 0.7 at 1:1000) and a point at each finite corner,
+        // and the sides between the stones: the line from 0.7 along it to
+        // 0.7 before its end, each side of the lot likewise.
+        for (const char* corner : {"0.000 0.000", "30.000 40.000", "100.000 0.000", "130.000 0.000",
+                                   "130.000 30.000", "100.000 30.000"}) {
+            EXPECT_NE(read.find(std::string("CIRCLE Lot-s ") + corner + " 0.700\n"), std::string::npos)
+                << corner << "\n"
+                << read;
+            EXPECT_NE(read.find(std::string("POINT Points ") + corner + "\n"), std::string::npos)
+                << corner << "\n"
+                << read;
+        }
+        for (const char* side :
+             {"0.420 0.560 29.580 39.440", "100.700 0.000 129.300 0.000", "130.000 0.700 130.000 29.300",
+              "129.300 30.000 100.700 30.000", "100.000 29.300 100.000 0.700"})
+            EXPECT_NE(read.find(std::string("LINE Lot-s ") + side + "\n"), std::string::npos) << side << "\n"
+                                                                                              << read;
+        // The user's own lines are all kept.
+        EXPECT_EQ(queries::count(read, "LINE LOT "), 6u) << read;
+    }
+}
+
+// Nor is a value that is not finite written: each maker refuses an infinity
+// or not-a-number among its points and values, says which one of what, and
+// draws nothing; the pending extended data of a refused text or point is
+// dropped with it, and a value the editing of a drawn entity would write is
+// refused the same way. The same makers with finite values draw.
+TEST_F(ValueRules, TheEntityMakersRefuseValuesThatAreNotFinite)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const point3d_rec at{1, 2, 0}, far{inf, 5, 0}, lost{3, nan, 0};
+    acdbRegApp("VALUES");
+    struct maker_case {
+        const char* what;
+        std::function<int()> make;
+        const char* said;  // the refusal, or null for a maker that draws
+    } cases[] = {
+        {"line end", [&] { return line_make(at, far, "L"); },
+         "The line is not drawn: its end (inf,5,0) is not a finite point."},
+        {"line start", [&] { return line_make(lost, at, "L"); },
+         "The line is not drawn: its start (3,nan,0) is not a finite point."},
+        {"circle centre", [&] { return circle_make(far, 1.0, "C"); },
+         "The circle is not drawn: its centre (inf,5,0) is not a finite point."},
+        {"circle radius", [&] { return circle_make(at, inf, "C"); },
+         "The circle at 1.000,2.000 is not drawn: its radius (inf) is not a finite number."},
+        {"arc end angle", [&] { return arc_make(at, 1.0, 0.0, nan, "C"); },
+         "The arc is not drawn: its end angle (nan) is not a finite number."},
+        {"point", [&] { return point_make(lost, "P"); },
+         "The point is not drawn: its place (3,nan,0) is not a finite point."},
+        {"point with extended data",
+         [&] {
+             xdata_pending_set_text("kept for no other");
+             return point_make_xdata(far, "P", "VALUES");
+         },
+         "The point is not drawn: its place (inf,5,0) is not a finite point."},
+        {"3D face",
+         [&] {
+             return face3d_make(at, {4, 5, 6}, {7, 8, -inf}, {}, "F");
+         },
+         "The 3D face is not drawn: its third corner (7,8,-inf) is not a finite point."},
+        {"text place", [&] { return text_make(far, 2.0, 1.0, 90, "T", "Lot 7"); },
+         "The text \"Lot 7\" is not drawn: its place (inf,5,0) is not a finite point."},
+        {"text bearing", [&] { return text_make_justified(4, at, 2.0, 1.0, nan, "T", "Lot 8", 1); },
+         "The text \"Lot 8\" is not drawn: its bearing (nan) is not a finite number."},
+        {"text with extended data",
+         [&] {
+             xdata_pending_set_text("kept for no other");
+             return text_make_xdata(lost, 2.0, 1.0, 90, "T", "Lot 9", "VALUES");
+         },
+         "The text \"Lot 9\" is not drawn: its place (3,nan,0) is not a finite point."},
+        {"text by command", [&] { return text_make_on_layer(far, 2.0, 1.0, 90, "T", "Lot 10", 0); },
+         "The text \"Lot 10\" is not drawn: its place (inf,5,0) is not a finite point."},
+        {"text by command along no bearing", [&] { return text_make_cmd(at, 2.0, inf, "T", "Lot 11"); },
+         "The text \"Lot 11\" is not drawn: its bearing (inf) is not a finite number."},
+        {"texts of one list", [&] { return text_list_maker(2.0, 1.0, 90, "T").make(lost, "Lot 12"); },
+         "The text \"Lot 12\" is not drawn: its place (3,nan,0) is not a finite point."},
+        {"extended data of a text",
+         [&] {
+             xdata_pending_set_real(nan);
+             return text_make_xdata(at, 2.0, 1.0, 90, "T", "Lot 13", "VALUES");
+         },
+         "The TEXT is not drawn: its group 1040 (nan) is not a finite number."},
+        {"insert place", [&] { return insert_make("B", far, 0, 1000, "I"); },
+         "The block \"B\" is not inserted: its place (inf,5,0) is not a finite point."},
+        {"insert rotation", [&] { return insert_make("B", at, nan, 1000, "I"); },
+         "The block \"B\" is not inserted: its rotation (nan) is not a finite number."},
+        {"block from a file", [&] { return block_insert(home() + "/Stone.dwg", lost, 0, 1000, "I"); },
+         "The block \"Stone\" is not inserted: its place (3,nan,0) is not a finite point."},
+        {"donut", [&] { return donut_make(far, 1.0); },
+         "The donut is not drawn: its centre (inf,5,0) is not a finite point."},
+        {"polyline vertex", [&] { return polyline3d_make(1, lost, "P3D"); },
+         "The polyline vertex is not drawn: its place (3,nan,0) is not a finite point."},
+        {"LWPOLYLINE vertex",
+         [&] {
+             for (const point3d_rec& p : {at, point3d_rec{5, 5, 0}, far}) lwpoly_make(p, 1);
+             return lwpoly_make({}, 2);
+         },
+         "The LWPOLYLINE is not drawn: its vertex 3 (inf,5,0) is not a finite point."},
+        {"LWPOLYLINE elevation",
+         [&] {
+             lwpoly_chain().elevation = -inf;
+             for (const point3d_rec& p : {at, point3d_rec{5, 5, 0}}) lwpoly_make(p, 1);
+             const int rc = lwpoly_make({}, 2);
+             lwpoly_chain().elevation = 0;
+             return rc;
+         },
+         "The LWPOLYLINE is not drawn: its elevation (-inf) is not a finite number."},
+        {"hatch edge",
+         [&] {
+             hatch_make(0, "H", {}, {}, 1, 0);
+             hatch_make(1, "H", at, far, 0, 0);
+             return hatch_make(2, "H", at, {}, 0, 0);
+         },
+         "The HATCH is not drawn: its group 11 (inf,5,0) is not a finite point."},
+        {"line",
+         [&] {
+             return line_make(at, {4, 6, 0}, "L");
+         },
+         nullptr},
+        {"text", [&] { return text_make(at, 2.0, 1.0, 90, "T", "Lot 14"); }, nullptr},
+        {"LWPOLYLINE after a refused one",
+         [&] {
+             for (const point3d_rec& p : {at, point3d_rec{5, 5, 0}}) lwpoly_make(p, 1);
+             return lwpoly_make({}, 2);
+         },
+         nullptr},
+    };
+    for (const maker_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = drawing().model.size(), said_before = session().transcript().text().size();
+        const int rc = c.make();
+        const std::string said = session().transcript().text().substr(said_before);
+        const bool made = c.said == nullptr;
+        EXPECT_EQ(rc == RTNORM || rc == 1, made) << rc;
+        EXPECT_EQ(drawing().model.size() > before, made);
+        if (!made) {
+            EXPECT_NE(said.find(std::string("\n") + c.said + "\n"), std::string::npos) << said;
+        }
+    }
+    // The two lists drawn last hold what they were given; the extended data of
+    // the refused point and texts went with them.
+    const auto polylines = live(drawing(), "LWPOLYLINE");
+    ASSERT_EQ(polylines.size(), 1u);
+    EXPECT_EQ(polylines[0]->integer(90, 0), 2);
+    const auto texts = live(drawing(), "TEXT");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->xdata_of("VALUES"), nullptr);
+
+    // A drawn entity is not changed to hold a value that is not finite.
+    ads_name line;
+    ASSERT_EQ(acdbEntLast(line), RTNORM);
+    ent_mod_pending_rec& change = ent_mod_pending();
+    change = ent_mod_pending_rec{};
+    change.kind = 4;
+    change.code = 11;
+    change.point = far;
+    const size_t said_before = session().transcript().text().size();
+    EXPECT_EQ(ent_mod_apply(line), 0);
+    EXPECT_EQ(change.fail_count, 1);
+    EXPECT_NE(
+        session().transcript().text().find(
+            "\nThe entity is not changed: its group 11 (inf,5,0) is not a finite point.\n", said_before),
+        std::string::npos);
 }
 
 // The entity makers are the last guard: no text of a height or width factor

@@ -93,8 +93,10 @@ TEST_F(XsecArea, ALineThatDoesNotFitLeavesTheListingWhole)
     write(home() + "/drive_c/xsection_area.cvs", former);
     disk.fill();
     session().transcript().alerts.clear();
+    const int failures = session().failures();
     const std::string out = run("XSECAREA\n481,511\n510,502\n\n481,511\nX\n");
     EXPECT_EQ(listing(), former);
+    EXPECT_EQ(session().failures(), failures + 1);  // a failure of the session
     EXPECT_EQ(session().transcript().alerts, std::vector<std::string>{"Error Writing file"});
     EXPECT_NE(out.find("\nCH 25.000 was not added to c:\\xsection_area.cvs (cannot write \"" + home() +
                        "/drive_c/xsection_area.cvs\": No space left on device)."),

@@ -274,6 +274,57 @@ TEST_F(XsecPoints, TheDialogRefusesBadValuesAndCancelTakesNothing)
         << again;
 }
 
+// The sections' chainages, worked in decimals by python from the texts the
+// dialog's tiles showed: argv[1] the chainage shown, argv[2] the interval
+// shown, argv[3] the number of sections; one "%.3f" chainage a line.
+const char* const kShownChainages = R"PY(
+import sys
+from decimal import Decimal
+start, step = Decimal(sys.argv[1]), Decimal(sys.argv[2])
+for k in range(int(sys.argv[3])):
+    print("%.3f" % (start + k * step))
+)PY";
+
+// OK (and "S"'s dialog later) takes the chainage and interval as the tiles
+// show them, to three decimals: a start of 1234.5675 typed (shown 1234.568)
+// with an interval of 12.3456 (shown 12.346) puts the sections at the
+// chainages python works from the shown texts, and an interval of 10.0004
+// (shown 10.000) puts the third section at 20.000.
+TEST_F(XsecPoints, ChainagesFollowTheValuesTheDialogShows)
+{
+    const std::string file = path("shown.dunmar");
+    const std::string section = "0,0,10\n-5,0\n3,0,9\n4,0,9.5\n\n";
+    std::string out =
+        run(first_call(file, "set t_ch 1234.5675\nset t_intv 12.3456\npick tg_pick_pnt\nshow\n") + section +
+            section + section + "S\nset t_ch 0\nset t_intv 10.0004\nshow\nok\n" + section + section +
+            section + "X\n");
+    auto shown = [&out](const char* key, size_t from) {
+        const std::string head = std::string(key) + ": edit_box, label \"";
+        const size_t at = out.find(head, from);
+        if (at == std::string::npos) return std::string();
+        const size_t value = out.find("value \"", at) + 7;
+        return out.substr(value, out.find('"', value) - value);
+    };
+    const size_t second = out.find("Dialog PTX_dlg", out.find("\nCH: "));
+    ASSERT_NE(second, std::string::npos) << out;
+    const std::string ch1 = shown("t_ch", 0), intv1 = shown("t_intv", 0);
+    const std::string ch2 = shown("t_ch", second), intv2 = shown("t_intv", second);
+    EXPECT_EQ(ch1, "1234.568");
+    EXPECT_EQ(intv2, "10.000");
+    std::string want, output;
+    for (const auto& [ch, intv] : {std::pair{ch1, intv1}, std::pair{ch2, intv2}}) {
+        ASSERT_EQ(outside::run_ezdxf_script(kShownChainages, {ch, intv, "3"}, output), 0) << output;
+        want += output;
+    }
+    // Every section's first line (the centre point) carries its chainage.
+    std::string got;
+    for (const std::string& line : lines_of(read(file)))
+        if (line.rfind("1,", 0) == 0) got += line.substr(2, line.find(',', 2) - 2) + "\n";
+    EXPECT_EQ(got, want) << read(file);
+    EXPECT_NE(want.find("1246.914\n"), std::string::npos) << want;
+    EXPECT_NE(want.find("20.000\n"), std::string::npos) << want;
+}
+
 // Bad answers at the prompts: each is said and nothing is written for it.
 TEST_F(XsecPoints, BadAnswersAtThePromptsAreSaidAndWriteNothing)
 {

@@ -18,6 +18,7 @@
 #include "db/ocs.h"
 #include "db/plane.h"
 #include "db/selection.h"
+#include "db/ring_holds.h"
 #include "db/sysvars.h"
 #include "session/input.h"
 #include "session/session.h"
@@ -194,12 +195,7 @@ bool inside_outline(const std::vector<Leg>& legs, Vec2 p)
             ring.push_back(leg.centre + leg.radius * Vec2{std::cos(a), std::sin(a)});
         }
     }
-    bool in = false;
-    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-        const Vec2 a = ring[i], b = ring[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
-    }
-    return in;
+    return ring_holds(ring, p.x, p.y);
 }
 
 int offset_lwpolyline(Drawing& drawing, const Entity& entity, double distance, Vec2 side)

@@ -119,23 +119,27 @@ PolylineShape polyline_shape(const Drawing& drawing, const Entity& entity)
     return shape;
 }
 
-// One point of the B-spline of degree p with the control points and knots, at
-// parameter u inside knot span k (knots[k] <= u < knots[k + 1]): de Boor's
-// recurrence.
-Point3 de_boor(int k, double u, int p, const std::vector<double>& knots, const std::vector<Point3>& control)
+// The point at parameter u of the B-spline of the given degree, u inside knot
+// span `span` (knots[span] <= u < knots[span + 1]), by de Boor's algorithm:
+// the degree + 1 control points that act on the span are blended in pairs,
+// one level for each degree, each pair weighted by where u lies between the
+// knots that bound its influence, until one point is left.
+Point3 bspline_point(double u, int span, int degree, const std::vector<double>& knots,
+                     const std::vector<Point3>& control)
 {
-    std::vector<Point3> d(control.begin() + (k - p), control.begin() + (k + 1));
-    for (int r = 1; r <= p; ++r) {
-        for (int j = p; j >= r; --j) {
-            const int i = j + k - p;
-            const double span = knots[i + p - r + 1] - knots[i];
-            const double a = span == 0 ? 0 : (u - knots[i]) / span;
-            d[j].x = (1 - a) * d[j - 1].x + a * d[j].x;
-            d[j].y = (1 - a) * d[j - 1].y + a * d[j].y;
-            d[j].z = (1 - a) * d[j - 1].z + a * d[j].z;
+    const int first = span - degree;  // the first control point acting on the span
+    std::vector<Point3> blend(control.begin() + first, control.begin() + span + 1);
+    for (int level = 1; level <= degree; ++level) {
+        // From the last down, so that blend[k - 1] still holds the level before.
+        for (int k = degree; k >= level; --k) {
+            const double low = knots[first + k], high = knots[first + k + degree + 1 - level];
+            const double t = high == low ? 0 : (u - low) / (high - low);
+            blend[k].x = (1 - t) * blend[k - 1].x + t * blend[k].x;
+            blend[k].y = (1 - t) * blend[k - 1].y + t * blend[k].y;
+            blend[k].z = (1 - t) * blend[k - 1].z + t * blend[k].z;
         }
     }
-    return d[p];
+    return blend[degree];
 }
 
 // The points of the fitted curve, segments pieces per knot span.
@@ -168,7 +172,7 @@ std::vector<Point3> bspline_points(const std::vector<Point3>& frame, int degree,
     for (int k = first_span; k <= last_span; ++k) {
         for (int s = 0; s < segments; ++s) {
             const double u = knots[k] + (knots[k + 1] - knots[k]) * s / segments;
-            points.push_back(de_boor(k, u, degree, knots, control));
+            points.push_back(bspline_point(u, k, degree, knots, control));
         }
     }
     if (!closed) points.push_back(frame.back());  // the clamped end is the last vertex exactly

@@ -9,6 +9,7 @@
 #include "db/entities.h"
 #include "db/names.h"
 #include "db/ocs.h"
+#include "db/ring_holds.h"
 #include "db/textmetrics.h"
 
 namespace host {
@@ -255,16 +256,6 @@ static bool segments_meet(Vec2 a, Vec2 b, Vec2 c, Vec2 d)
            point_segment_distance(a, c, d) <= kEps || point_segment_distance(b, c, d) <= kEps;
 }
 
-static bool point_in_polygon(Vec2 p, const std::vector<Vec2>& polygon)
-{
-    bool in = false;
-    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-        const Vec2 a = polygon[i], b = polygon[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
-    }
-    return in;
-}
-
 static bool circle_meets_segment(const Circle& c, Vec2 a, Vec2 b)
 {
     const double near = point_segment_distance(c.centre, a, b);
@@ -306,7 +297,8 @@ bool shape_crosses_window(const Shape& s, const Rect& r)
             if (circle_meets_segment(c, corners[i], corners[(i + 1) % 4])) return true;
     }
     for (const auto& region : s.regions)
-        if (point_in_polygon(corners[0], region)) return true;  // the window lies inside a filled shape
+        if (ring_holds(region, corners[0].x, corners[0].y))
+            return true;  // the window lies inside a filled shape
     return false;
 }
 
@@ -331,7 +323,7 @@ double shape_distance(const Shape& s, Vec2 p)
 {
     double best = INFINITY;
     for (const auto& region : s.regions)
-        if (point_in_polygon(p, region)) return 0;
+        if (ring_holds(region, p.x, p.y)) return 0;
     for (const auto& path : s.paths) {
         if (path.size() == 1) best = std::min(best, std::hypot(p.x - path[0].x, p.y - path[0].y));
         for (size_t i = 1; i < path.size(); ++i)

@@ -245,6 +245,10 @@ void open_command(const std::string& argument)
         session.fail("\nOPEN needs a file name: OPEN path");
         return;
     }
+    if (std::string why; platform::drive_path_escapes(given, why)) {
+        session.fail("\nCannot open \"" + given + "\": " + why + ".");
+        return;
+    }
     std::string file = resolve_drawing_file(drawing_file_path(given));
     auto& documents = session.documents();
     for (size_t i = 0; i < documents.size(); ++i) {
@@ -347,6 +351,10 @@ void saveas_command(const std::string& argument)
     std::string given = unquoted(argument);
     if (given.empty()) {
         session.fail("\nSAVEAS needs a file name: SAVEAS path");
+        return;
+    }
+    if (std::string why; platform::drive_path_escapes(given, why)) {
+        session.fail("\nCannot save as \"" + given + "\": " + why + "; the drawing is not saved.");
         return;
     }
     std::string file = drawing_file_path(given);

@@ -40,6 +40,29 @@ bool write_all(int fd, const std::string& text)
     return true;
 }
 
+// Whether the file there may be written: one with no write permission for
+// anyone is read-only for every user (root too), as Windows keeps it.
+bool may_write(const fs::path& target, int& why)
+{
+    struct stat st;
+    // A new file: the folder decides; a folder: the replacing says so.
+    if (::stat(target.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return true;
+    if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
+        why = EACCES;
+        return false;
+    }
+    return true;
+}
+
+// Puts the folder's entries on disk: the name a replaced file took.
+void sync_folder(const fs::path& folder)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 mode_t file_mode(const fs::path& target)
 {
     struct stat st;
@@ -50,6 +73,26 @@ mode_t file_mode(const fs::path& target)
 }
 
 }  // namespace
+
+bool follow_file_links(const std::string& path, std::string& target, std::string& error)
+{
+    constexpr int kLinksMax = 40;  // as the system gives up on a chain of links
+    fs::path at(path);
+    for (int links = 0;; ++links) {
+        struct stat st;
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        if (links == kLinksMax) {
+            error = "cannot write \"" + path + "\": " + std::strerror(ELOOP);
+            return false;
+        }
+        std::error_code code;
+        const fs::path named = fs::read_symlink(at, code);
+        if (code) break;
+        at = named.is_absolute() ? named : at.parent_path() / named;
+    }
+    target = at.lexically_normal().string();
+    return true;
+}
 
 void remove_abandoned_files(const std::string& folder, const std::string& start)
 {
@@ -81,14 +124,17 @@ bool replace_file_by(const std::string& path, const std::function<bool(int fd, s
                      std::string& error)
 {
     static std::atomic<unsigned long> counter{0};
-    const fs::path target(path);
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    remove_abandoned(folder, target);
-    const mode_t mode = file_mode(target);
     auto fail = [&](const std::string& why) {
         error = "cannot write \"" + path + "\"" + (why.empty() ? "" : ": " + why);
         return false;
     };
+    std::string followed;
+    if (!follow_file_links(path, followed, error)) return false;
+    const fs::path target(followed);
+    if (int why = 0; !may_write(target, why)) return fail(std::strerror(why));
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    remove_abandoned(folder, target);
+    const mode_t mode = file_mode(target);
 
     // A file without a name, which vanishes if this process dies before it is linked.
     int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
@@ -105,6 +151,9 @@ bool replace_file_by(const std::string& path, const std::function<bool(int fd, s
     };
     if (std::string why; !write(fd, why)) return abandon(why);
     if (::fchmod(fd, mode) != 0) return abandon(std::strerror(errno));
+    // The contents reach the disk before the name does: a power cut after the
+    // rename then finds the new text, never an empty file.
+    if (::fsync(fd) != 0) return abandon(std::strerror(errno));
     if (temporary.empty()) {
         // The finished text gets a name of its own, then the file's name.
         temporary =
@@ -125,6 +174,7 @@ bool replace_file_by(const std::string& path, const std::function<bool(int fd, s
         error = "cannot replace \"" + path + "\": " + std::strerror(why);
         return false;
     }
+    sync_folder(folder);
     return true;
 }
 

@@ -11,9 +11,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "dxf/file_lock.h"
 #include "dxf/file_replace.h"
 #include "platform/win_platform.h"
 #include "winplat.h"
@@ -135,7 +137,75 @@ UINT folder_result(const std::string& folder, char* buffer, UINT size)
     return static_cast<UINT>(folder.size());
 }
 
+std::function<void(const std::string&)>& failure_hook()
+{
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+// Where a path of this machine leads once every link on its way is followed:
+// the links it ends in, then those of its folders.
+std::filesystem::path real_location(const std::string& native)
+{
+    std::string followed, ignored;
+    if (!host::follow_file_links(native, followed, ignored)) followed = native;
+    std::error_code code;
+    std::filesystem::path real = std::filesystem::weakly_canonical(followed, code);
+    return code ? std::filesystem::path(followed).lexically_normal() : real;
+}
+
+bool lies_within(const std::filesystem::path& path, const std::filesystem::path& folder)
+{
+    auto p = path.begin();
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+        if (f->empty()) continue;  // a folder named with a separator at its end
+        if (p == path.end() || *p != *f) return false;
+    }
+    return true;
+}
+
+// Refuses a drive path that leads outside its drive: said as the file calls
+// say a file they cannot reach.
+bool refused_escape(const char* path, int& why)
+{
+    std::string said;
+    if (!path || !drive_path_escapes(path, said)) return false;
+    why = EACCES;
+    return true;
+}
+
 }  // namespace
+
+void set_file_failure_hook(std::function<void(const std::string& message)> hook)
+{
+    failure_hook() = std::move(hook);
+}
+
+void file_failure(const std::string& message)
+{
+    if (failure_hook())
+        failure_hook()(message);
+    else
+        std::fprintf(stderr, "cadhost: %s\n", message.c_str() + (message.rfind('\n', 0) == 0 ? 1 : 0));
+}
+
+bool drive_path_escapes(const std::string& path, std::string& why)
+{
+    const std::string unified = unify_separators(path);
+    if (!has_drive_letter(unified)) return false;
+    const std::string drive =
+        home_folder() + "/drive_" + static_cast<char>(std::tolower(static_cast<unsigned char>(unified[0])));
+    make_folders(drive);
+    std::error_code code;
+    const std::filesystem::path drive_real = std::filesystem::canonical(drive, code);
+    if (code) return false;
+    const std::filesystem::path real = real_location(native_path(path));
+    if (lies_within(real, drive_real)) return false;
+    why = std::string("it leads through a link outside the folder of drive ") +
+          static_cast<char>(std::tolower(static_cast<unsigned char>(unified[0]))) + ": (to " + real.string() +
+          "), which no Windows path may";
+    return true;
+}
 
 std::string home_folder()
 {
@@ -188,18 +258,36 @@ HOST_API std::FILE* win_fopen(const char* path, const char* mode)
     std::string unix_mode;
     for (const char* m = mode; *m; ++m)
         if (*m != 't') unix_mode.push_back(*m);  // text mode is the only mode here
-    return std::fopen(native_path(path).c_str(), unix_mode.c_str());
+    const bool writes = unix_mode.find_first_of("wa+") != std::string::npos;
+    int why = 0;
+    std::FILE* file = nullptr;
+    if (!host::platform::refused_escape(path, why)) {
+        file = std::fopen(native_path(path).c_str(), unix_mode.c_str());
+        why = file ? 0 : errno;
+    }
+    if (!file && writes)
+        host::platform::file_failure("\nCannot write \"" + std::string(path) + "\": " + std::strerror(why) +
+                                     ".");
+    errno = why;
+    return file;
 }
 
 HOST_API int win_remove(const char* path)
 {
     if (!path) return -1;
+    if (int why = 0; host::platform::refused_escape(path, why)) {
+        errno = why;
+        return -1;
+    }
     return std::remove(native_path(path).c_str());
 }
 
 HOST_API char* win_native_path(const char* path, char* out, int size)
 {
-    host::platform::copy_out(path ? native_path(path) : std::string(), out, size);
+    // A path that leads outside its drive stands for no file here.
+    int why = 0;
+    const bool refused = host::platform::refused_escape(path, why);
+    host::platform::copy_out(path && !refused ? native_path(path) : std::string(), out, size);
     return out;
 }
 
@@ -207,19 +295,66 @@ HOST_API int win_replace_file(const char* path, const char* data, unsigned long 
 {
     std::string error;
     bool written = false;
-    if (!path || !*path)
+    if (!path || !*path) {
         error = "no file name";
-    else if (!data && size > 0)
+    } else if (!data && size > 0) {
         error = "no text to write";
-    else
-        written = host::replace_file_contents(native_path(path), std::string(data ? data : "", size), error);
+    } else if (host::platform::drive_path_escapes(path, error)) {
+        error = "cannot write \"" + std::string(path) + "\": " + error;
+    } else {
+        const std::string native = native_path(path);
+        const host::FileLock lock(native);
+        if (!lock.held())
+            error = lock.why();
+        else
+            written = host::replace_file_contents(native, std::string(data ? data : "", size), error);
+    }
+    if (!written) host::platform::file_failure("\n" + error + ".");
     if (why) host::platform::copy_out(written ? std::string() : error, why, why_size);
     return written ? 1 : 0;
+}
+
+// A lock the plug-ins hold: the host's lock of the file.
+struct win_file_lock {
+    explicit win_file_lock(const std::string& native) : lock(native) {}
+    host::FileLock lock;
+};
+
+HOST_API win_file_lock* win_lock_file(const char* path, char* note, int note_size)
+{
+    std::string said;
+    win_file_lock* lock = nullptr;
+    if (!path || !*path) {
+        said = "no file name";
+    } else if (host::platform::drive_path_escapes(path, said)) {
+        said = "cannot write \"" + std::string(path) + "\": " + said;
+    } else {
+        lock = new win_file_lock(native_path(path));
+        said = lock->lock.held() ? lock->lock.taken_over() : lock->lock.why();
+        if (!lock->lock.held()) {
+            delete lock;
+            lock = nullptr;
+        }
+    }
+    if (!lock) host::platform::file_failure("\n" + said + ".");
+    if (note) host::platform::copy_out(said, note, note_size);
+    return lock;
+}
+
+HOST_API void win_unlock_file(win_file_lock* lock)
+{
+    delete lock;
+}
+
+HOST_API void win_file_refused(const char* message)
+{
+    host::platform::file_failure(message ? message : "");
 }
 
 HOST_API int _stat(const char* path, struct _stat* status)
 {
     if (!path || !*path) return -1;
+    if (int why = 0; host::platform::refused_escape(path, why)) return -1;
     struct stat st;
     if (::stat(native_path(path).c_str(), &st) != 0) return -1;
     if (status) {
@@ -235,6 +370,10 @@ HOST_API BOOL CreateDirectoryA(LPCSTR path, void* security)
 {
     if (!path || !*path) {
         SetLastError(ERROR_PATH_NOT_FOUND);
+        return 0;
+    }
+    if (int why = 0; host::platform::refused_escape(path, why)) {
+        SetLastError(ERROR_ACCESS_DENIED);
         return 0;
     }
     std::string native = native_path(path);

@@ -9,6 +9,7 @@
 //   drive_c/ ...       what "c:\..." stands for (other drive letters likewise)
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,20 @@ std::string home_folder();
 // is left as it is. Components that do not exist with the given spelling are
 // matched without regard to case against what is on disk, as Windows would.
 std::string native_path(const std::string& path);
+
+// Whether a Windows-style drive path ("c:\proj\x.dxf") leads outside its
+// drive's folder through a link on its way (a folder or file link inside
+// drive_c that points elsewhere); why then says where it leads ("it leads
+// ...").
+// The file calls of the plug-ins, OPEN and SAVEAS refuse such a path. A path
+// of this machine is never refused.
+bool drive_path_escapes(const std::string& path, std::string& why);
+
+// The file API's failures (a file that cannot be written or locked): the
+// session registers where they go, to be said on the command line and counted
+// as failures of the session; without a hook they go to standard error.
+void set_file_failure_hook(std::function<void(const std::string& message)> hook);
+void file_failure(const std::string& message);
 
 // Creates every folder along a path of this machine; false when one cannot be made.
 bool make_folders(const std::string& native_folder);

@@ -12,14 +12,13 @@
 // "%0D", "%00"; everything else stands as it is. Keys and value names are
 // matched without regard to case, as Windows does.
 //
-// Every read reads the file anew; every change takes the lock file
-// (registry.txt.lock, flock), reads, changes, writes a temporary file and renames
+// Every read reads the file anew; every change takes the file's lock
+// (registry.txt.lock, the host's one FileLock), reads, changes, writes a temporary file and renames
 // it over the old one, so a reader never sees half a file. The scripts use the
 // same rules (install/exe_file/cadhost_registry.py). A change that cannot be
 // written is said on the command line and counts as a failure of the session.
 #include <fcntl.h>
 #include <strings.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -33,6 +32,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "dxf/file_lock.h"
 #include "dxf/file_replace.h"
 #include "platform/win_platform.h"
 #include "session/session.h"
@@ -269,25 +269,8 @@ bool save(const std::string& file, const Registry& reg, std::string& error)
     return replace_file_contents(file, out.str(), error);
 }
 
-// Holds the registry's lock file for one change.
-class FileLock {
-public:
-    explicit FileLock(const std::string& file)
-    {
-        fd_ = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
-    }
-    ~FileLock()
-    {
-        if (fd_ >= 0) {
-            ::flock(fd_, LOCK_UN);
-            ::close(fd_);
-        }
-    }
-
-private:
-    int fd_ = -1;
-};
+// How long a change waits for another session's change of the registry.
+constexpr int kRegistryWaitMs = 60000;
 
 // Reads, changes and writes back the registry under its lock; change returns
 // the Windows error code, and the file is written only on success. A change
@@ -296,7 +279,13 @@ template <typename Change>
 LONG modify(const std::string& what, Change change)
 {
     std::string file = registry_file();
-    FileLock lock(file);
+    // The one lock every writer that changes a file on disk takes; a session
+    // that holds it only for one change is waited for as long as it takes.
+    const FileLock lock(file, kRegistryWaitMs);
+    if (!lock.held()) {
+        say_not_written(lock.why(), what);
+        return ERROR_ACCESS_DENIED;
+    }
     Registry reg = load(file);
     LONG result = change(reg);
     std::string error;

@@ -21,6 +21,7 @@
 #include "db/resbuf_convert.h"
 #include "lisp/lisp.h"
 #include "session/session.h"
+#include "winplat.h"
 
 namespace host {
 
@@ -583,10 +584,15 @@ int acedGetFileD(const char* title, const char* default_name, const char* ext, i
     std::string extension = ext ? ext : "";
     bool single =
         !extension.empty() && extension != "*" && extension.find_first_of(";*") == std::string::npos;
-    if ((flags & 1) && single) {
+    // A file to be opened, named without one, is looked for with it too, as a
+    // file saved through the dialog got it.
+    if (single) {
         size_t name = text.find_last_of("/\\");
         std::string base = name == std::string::npos ? text : text.substr(name + 1);
-        if (base.find('.') == std::string::npos) text += "." + extension;
+        if (base.find('.') == std::string::npos &&
+            ((flags & 1) ||
+             (_stat(text.c_str(), nullptr) != 0 && _stat((text + "." + extension).c_str(), nullptr) == 0)))
+            text += "." + extension;
     }
     if (!result) return RTERROR;
     result->rbnext = nullptr;

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 #include "platform/win_platform.h"
+#include "session/history_file.h"
 #include "session/session.h"
 
 #ifdef HOST_HAVE_LIBEDIT
@@ -50,9 +52,16 @@ public:
     {
         using_history();
         stifle_history(kHistoryLines);
-        read_history(history_file_.c_str());
+        for (const std::string& line : history_read(history_file_)) add_history(line.c_str());
     }
-    ~EditedInput() override { write_history(history_file_.c_str()); }
+    ~EditedInput() override
+    {
+        // This session's lines go after what the file holds now: another
+        // terminal session's lines are kept too.
+        if (std::string why; !history_add(history_file_, added_, kHistoryLines, why))
+            std::fprintf(stderr, "cadhost: the lines of this session were not added to the history: %s\n",
+                         why.c_str());
+    }
 
     std::optional<std::string> next_line() override
     {
@@ -68,6 +77,7 @@ public:
         std::free(typed);
         if (line.find_first_not_of(" \t") != std::string::npos && line != last_) {
             add_history(line.c_str());
+            added_.push_back(line);
             last_ = line;
         }
         return without_line_end(std::move(line));
@@ -76,7 +86,8 @@ public:
 
 private:
     std::string history_file_;
-    std::string last_;  // the newest history line
+    std::string last_;                // the newest history line
+    std::vector<std::string> added_;  // the lines this session added, for the file
 };
 
 #endif
