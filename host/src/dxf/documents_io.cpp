@@ -11,7 +11,7 @@
 #include "db/sysvars.h"
 #include "dxf/dxf_commands.h"
 #include "dxf/dxf_kept.h"
-#include "dxf/file_replace.h"
+#include "platform/file_replace.h"
 #include "platform/win_platform.h"
 
 namespace host {

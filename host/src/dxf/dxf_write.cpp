@@ -8,7 +8,7 @@
 #include <set>
 
 #include "dxf/dxf_writer.h"
-#include "dxf/file_replace.h"
+#include "platform/file_replace.h"
 
 namespace host::dxf {
 

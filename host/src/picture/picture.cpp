@@ -16,7 +16,7 @@
 #include "db/ocs.h"
 #include "db/textmetrics.h"
 #include "dxf/dxf_commands.h"
-#include "dxf/file_replace.h"
+#include "platform/file_replace.h"
 #include "session/input.h"
 
 #ifdef HOST_HAVE_CAIRO

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "dxf/file_lock.h"
-#include "dxf/file_replace.h"
+#include "platform/file_lock.h"
+#include "platform/file_replace.h"
 
 namespace host {
 
