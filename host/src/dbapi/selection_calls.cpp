@@ -13,6 +13,7 @@
 #include "db/resbuf_convert.h"
 #include "db/selection.h"
 #include "db/sysvars.h"
+#include "dbapi/current_drawing.h"
 #include "session/input.h"
 #include "session/session.h"
 
