@@ -202,13 +202,6 @@ void register_script_commands(Session& session)
 
 }  // namespace
 
-std::string command_key(const std::string& name)
-{
-    std::string key = trimmed(name);
-    size_t start = key.find_first_not_of("_.");
-    return lower_text(start == std::string::npos ? "" : key.substr(start));
-}
-
 std::optional<std::string> take_arg(CommandArgs& args)
 {
     if (args.empty()) return std::nullopt;
@@ -302,6 +295,12 @@ void register_builtin_commands(Session& session)
     register_text_command(session);   // Text (cmd_text.cpp)
     register_misc_commands(session);  // Donut, _zoom (cmd_misc.cpp)
 }
+
+namespace {
+
+const bool builtin_commands_added = add_session_setup(register_builtin_commands);
+
+}  // namespace
 
 }  // namespace host
 

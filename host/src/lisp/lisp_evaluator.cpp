@@ -161,6 +161,11 @@ std::optional<LispValue> read_and_evaluate(Session& session, const std::string& 
     return evaluate_all(session, exprs, show);
 }
 
+// Every session evaluates its LISP here.
+const bool lisp_for_every_session = add_session_setup([](Session& session) {
+    session.lisp = {run_lisp_lines, read_and_evaluate, eval_answer_text};
+});
+
 }  // namespace
 
 }  // namespace lisp

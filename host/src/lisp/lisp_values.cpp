@@ -100,29 +100,11 @@ bool values_equal(const LispValue& a, const LispValue& b)
     }
 }
 
-}  // namespace lisp
-
-LispValue lisp_list_with_tail(std::vector<LispValue> items, LispValue tail)
+std::string princ_text(const LispValue& v)
 {
-    LispValue list;
-    list.items = std::move(items);
-    switch (tail.kind) {
-        case LispValue::Nil:
-            break;
-        case LispValue::List:
-            for (LispValue& item : tail.items) list.items.push_back(std::move(item));
-            list.dotted = tail.dotted;
-            break;
-        case LispValue::Point:
-            for (double coordinate : {tail.point.x, tail.point.y, tail.point.z})
-                list.items.push_back(lisp::make_real(coordinate));
-            break;
-        default:
-            list.items.push_back(std::move(tail));
-            list.dotted = true;
-    }
-    list.kind = list.items.empty() ? LispValue::Nil : LispValue::List;
-    return list;
+    return v.kind == LispValue::Str ? v.text : v.printed();
 }
+
+}  // namespace lisp
 
 }  // namespace host

@@ -16,10 +16,8 @@
 #include <sstream>
 
 #include "ads.h"
-#include "commands/commands.h"
 #include "db/names.h"
 #include "db/resbuf_convert.h"
-#include "lisp/lisp.h"
 #include "session/session.h"
 #include "winplat.h"
 
@@ -92,7 +90,8 @@ Answer ask(const char* prompt, std::string& text, bool keep_blanks = false, bool
         return Answer::Cancel;
     }
     if (lisp && !text.empty() && (text.front() == '(' || text.front() == '!')) {
-        if (std::optional<std::string> value = eval_answer_text(session, text)) text = *value;
+        if (session.lisp.eval_answer)
+            if (std::optional<std::string> value = session.lisp.eval_answer(session, text)) text = *value;
     }
     if (text.empty()) return Answer::Empty;
     return Answer::Text;

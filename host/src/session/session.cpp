@@ -8,11 +8,9 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "commands/commands.h"
 #include "db/entities.h"
 #include "db/names.h"
 #include "db/notices.h"
-#include "lisp/lisp.h"
 #include "session/input.h"
 #include "session/plugins.h"
 
@@ -45,6 +43,13 @@ std::string working_folder()
 
 }  // namespace
 
+std::string command_key(const std::string& name)
+{
+    std::string key = trimmed(name);
+    size_t start = key.find_first_not_of("_.");
+    return lower_text(start == std::string::npos ? "" : key.substr(start));
+}
+
 bool add_session_setup(SessionSetup setup)
 {
     session_setups().push_back(std::move(setup));
@@ -62,7 +67,6 @@ Session::Session()
     set_notice_listener([](const std::string& message) {
         if (Session* running = Session::current_or_null()) running->print(message);
     });
-    register_builtin_commands(*this);
     for (const SessionSetup& setup : session_setups()) setup(*this);
 }
 
@@ -233,7 +237,7 @@ void Session::run()
             continue;
         }
         if (text.front() == '(' || text.front() == '!') {
-            run_lisp_lines(*this, text);
+            if (lisp.run_lines) lisp.run_lines(*this, text);
             continue;
         }
         bool known = false;
@@ -256,12 +260,12 @@ void Session::run()
 
 bool Session::eval_and_print(const std::string& expression)
 {
-    return eval_print_text(*this, expression);
+    return lisp.eval && lisp.eval(*this, expression, true).has_value();
 }
 
 std::optional<LispValue> Session::eval(const std::string& expression)
 {
-    return eval_text(*this, expression);
+    return lisp.eval ? lisp.eval(*this, expression, false) : std::nullopt;
 }
 
 }  // namespace host

@@ -1,10 +1,11 @@
-// The printer: values shown as LISP shows them ((50 . 0.523599), (10 0.0 0.0 0.0),
-// "text" with its escapes).
+// LISP values printed as LISP shows them ((50 . 0.523599), (10 0.0 0.0 0.0),
+// "text" with its escapes), and lists built as cons builds them.
+#include "session/lisp_value.h"
+
 #include <cmath>
 #include <cstdio>
 
 #include "db/names.h"
-#include "lisp/lisp_values.h"
 
 namespace host {
 
@@ -57,6 +58,14 @@ std::string string_printed(const std::string& s)
     return out + "\"";
 }
 
+LispValue real_value(double r)
+{
+    LispValue v;
+    v.kind = LispValue::Real;
+    v.real = r;
+    return v;
+}
+
 }  // namespace
 
 std::string LispValue::printed() const
@@ -94,13 +103,27 @@ std::string LispValue::printed() const
     return "nil";
 }
 
-namespace lisp {
-
-std::string princ_text(const LispValue& v)
+LispValue lisp_list_with_tail(std::vector<LispValue> items, LispValue tail)
 {
-    return v.kind == LispValue::Str ? v.text : v.printed();
+    LispValue list;
+    list.items = std::move(items);
+    switch (tail.kind) {
+        case LispValue::Nil:
+            break;
+        case LispValue::List:
+            for (LispValue& item : tail.items) list.items.push_back(std::move(item));
+            list.dotted = tail.dotted;
+            break;
+        case LispValue::Point:
+            for (double coordinate : {tail.point.x, tail.point.y, tail.point.z})
+                list.items.push_back(real_value(coordinate));
+            break;
+        default:
+            list.items.push_back(std::move(tail));
+            list.dotted = true;
+    }
+    list.kind = list.items.empty() ? LispValue::Nil : LispValue::List;
+    return list;
 }
-
-}  // namespace lisp
 
 }  // namespace host

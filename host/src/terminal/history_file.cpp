@@ -1,4 +1,4 @@
-#include "session/history_file.h"
+#include "terminal/history_file.h"
 
 #include <fstream>
 #include <sstream>

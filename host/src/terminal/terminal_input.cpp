@@ -2,6 +2,8 @@
 // terminal, lines are read with line editing and a history (the arrow keys
 // bring back earlier lines, kept in the home folder between sessions);
 // otherwise standard input is read line by line as it comes.
+#include "terminal/terminal_input.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,8 +12,8 @@
 #include <vector>
 
 #include "platform/win_platform.h"
-#include "session/history_file.h"
 #include "session/session.h"
+#include "terminal/history_file.h"
 
 #ifdef HOST_HAVE_LIBEDIT
 #include <editline/readline.h>
