@@ -10,7 +10,6 @@
 #include "ads.h"
 #include "bench_session.h"
 #include "grid_label.h"
-#include "settings_store.h"
 
 namespace {
 
@@ -36,14 +35,16 @@ void BM_GridAutoLabel(benchmark::State& state)
 {
     const long n = state.range(0);
     const std::string arrow =
-        (std::filesystem::path(__FILE__).parent_path().parent_path() / "install/drawing/Grid_Arrow.dwg").string();
+        (std::filesystem::path(__FILE__).parent_path().parent_path() / "install/drawing/Grid_Arrow.dwg")
+            .string();
     for (auto _ : state) {
         state.PauseTiming();
         fresh_drawing_with(n);
         // Settings as the first use's dialog leaves them.
         grd_lbl_cfg() = grd_lbl_cfg_rec{};
         grd_lbl_cfg().arrow_block = arrow;
-        grd_lbl_state() = grd_lbl_state_rec{1, dwg_full_path()};
+        grd_lbl_drawing().first_use();
+        grd_lbl_drawing().set_loaded();
         quiet_session().set_input(host::script_input("-5,-20\n-5,30\nALL\n\n"));
         state.ResumeTiming();
         if (b_grid_auto_label() != 1) state.SkipWithError("the command did not run to its end");

@@ -3,8 +3,8 @@
 
 #include "ads.h"
 #include "constants.h"
-#include "messages.h"
 #include "settings_store.h"
+#include "settings_table.h"
 
 int drafting_settings_store(const char* app, const std::string& text, size_t limit, const char* text_refused)
 {
@@ -18,6 +18,6 @@ int drafting_settings_store(const char* app, const std::string& text, size_t lim
         return RTERROR;
     }
     const int rc = layer_xdata_put(ORVIK_SETTINGS_LAYER, app, text.c_str(), 1);
-    if (rc != RTNORM) msg_alert_two("nFailed save cfg to layer", ORVIK_SETTINGS_LAYER);
+    if (rc != RTNORM) settings_save_failed(ORVIK_SETTINGS_LAYER);
     return rc;
 }

@@ -13,7 +13,7 @@ inline constexpr size_t kSettingsTextLimit = 254;
 // than limit is refused: "\n<app> settings not saved: the text is N characters
 // long and at most <limit> can be stored." (text_refused, when given, replaces
 // that with an alert of the command's own). A store the host refuses shows the
-// alert joining "nFailed save cfg to layer" and the settings layer's name.
+// alert of settings_save_failed.
 // RTNORM when stored, else RTERROR.
 int drafting_settings_store(const char* app, const std::string& text, size_t limit = kSettingsTextLimit,
                             const char* text_refused = nullptr);

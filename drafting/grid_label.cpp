@@ -21,6 +21,7 @@
 #include "resbuf_util.h"
 #include "selection_sets.h"
 #include "settings_store.h"
+#include "settings_table.h"
 #include "sysvar.h"
 #include "text_case.h"
 #include "text_fields.h"
@@ -270,22 +271,6 @@ void label_pairs(const grid_run_rec& run, const std::vector<crossing_rec>& cross
     }
 }
 
-// A text tile whose value goes into the comma list: a comma there would split
-// the stored text, so a value holding one is refused and the tile set back.
-dialog_tile tile_list_text(const std::string& key, std::string& text)
-{
-    return tile_action(key, [key, &text](ads_callback_packet* packet) {
-        const std::string value = packet->value;
-        if (value.find(',') == std::string::npos) {
-            text = value;
-            ads_set_tile(packet->dialog, "error", "");
-            return;
-        }
-        ads_set_tile(packet->dialog, key.c_str(), text.c_str());
-        ads_set_tile(packet->dialog, "error", "A comma cannot be kept in this setting.");
-    });
-}
-
 void mode_tiles(ads_hdlg dialog, std::initializer_list<const char*> keys, bool enabled)
 {
     for (const char* key : keys) ads_mode_tile(dialog, key, enabled ? MODE_ENABLE : MODE_DISABLE);
@@ -299,9 +284,9 @@ grd_lbl_cfg_rec& grd_lbl_cfg()
     return cfg;
 }
 
-grd_lbl_state_rec& grd_lbl_state()
+drawing_state<>& grd_lbl_drawing()
 {
-    static grd_lbl_state_rec state;
+    static drawing_state<> state;
     return state;
 }
 
@@ -316,63 +301,47 @@ grd_lbl_cfg_rec grd_lbl_cfg_defaults()
     return cfg;
 }
 
+const settings_table<grd_lbl_cfg_rec>& grd_lbl_table()
+{
+    using field = settings_field<grd_lbl_cfg_rec>;
+    using rec = grd_lbl_cfg_rec;
+    static const settings_table<rec> table{
+        kApp,
+        {field("scale", &rec::scale).stored(3).size().tile("scale_text"),
+         field("distances", &rec::dist_on).flag().tile("tg_dist"),
+         field("distance layer", &rec::dist_layer).layer().longest(254).tile("distance_layer_text"),
+         field("distance text height", &rec::dist_height).stored(3).size().tile("textheight_dist_text"),
+         field("distance width factor", &rec::dist_width).stored(3).size().tile("textwidth_dist_text"),
+         field("main line", &rec::select_main_line).flag().tile("tg_sel_mainline"),
+         field("unit", &rec::unit).range(0, 2, "The unit is one of the list."),
+         field("decimals", &rec::decimals).range(0, 10).tile("decimal_text"),
+         // A drawing's path: Windows folder names may hold commas.
+         field("arrow block", &rec::arrow_block).whole().tile("block_arrow_text"),
+         field("arrow scale", &rec::arrow_scale).stored(3).size().tile("block_arrow_scale_text"),
+         field("heads", &rec::head_on).flag().tile("tg_text_head"),
+         field("head layer", &rec::head_layer).layer().longest(254).tile("text_head_layer_text"),
+         field("head text height", &rec::head_height).stored(3).size().tile("textheight_head_text"),
+         field("head width factor", &rec::head_width).stored(3).size().tile("textwidth_head_text"),
+         field("head circles", &rec::circle_on).flag().tile("tg_headcircle"),
+         field("circle layer", &rec::circle_layer).layer().longest(254).tile("head_circle_layer_text"),
+         field("circle radius", &rec::circle_radius).stored(3).size().tile("circle_radius_text"),
+         field("numbered heads", &rec::numbered).flag().tile("rd_start_number"),
+         field("start number", &rec::start_number).tile("start_number_text"),
+         field("lettered heads", &rec::lettered).flag().tile("rd_start_text"),
+         field("start text", &rec::start_text).tile("start_text_text"),
+         field("leading text", &rec::leading_text).tile("leadingtext_text"),
+         field("leading text on", &rec::leading_on).flag().tile("tg_leadingtext")}};
+    return table;
+}
+
 std::string grd_lbl_cfg_text(const grd_lbl_cfg_rec& cfg)
 {
-    std::string text;
-    comma_list_add(text, cfg.scale, 3);
-    comma_list_add(text, cfg.dist_on);
-    comma_list_add(text, cfg.dist_layer);
-    comma_list_add(text, cfg.dist_height, 3);
-    comma_list_add(text, cfg.dist_width, 3);
-    comma_list_add(text, cfg.select_main_line);
-    comma_list_add(text, cfg.unit);
-    comma_list_add(text, cfg.decimals);
-    comma_list_add(text, cfg.arrow_block);
-    comma_list_add(text, cfg.arrow_scale, 3);
-    comma_list_add(text, cfg.head_on);
-    comma_list_add(text, cfg.head_layer);
-    comma_list_add(text, cfg.head_height, 3);
-    comma_list_add(text, cfg.head_width, 3);
-    comma_list_add(text, cfg.circle_on);
-    comma_list_add(text, cfg.circle_layer);
-    comma_list_add(text, cfg.circle_radius, 3);
-    comma_list_add(text, cfg.numbered);
-    comma_list_add(text, static_cast<int>(cfg.start_number));
-    comma_list_add(text, cfg.lettered);
-    comma_list_add(text, cfg.start_text);
-    comma_list_add(text, cfg.leading_text);
-    comma_list_add(text, cfg.leading_on);
-    return text;
+    return settings_text(grd_lbl_table(), cfg);
 }
 
 void grd_lbl_cfg_parse(const std::string& text, grd_lbl_cfg_rec& cfg)
 {
-    auto field = [&](int n) { return str_get_field(text, n, ","); };
-    auto real = [&](int n) { return std::atof(field(n).c_str()); };
-    auto integer = [&](int n) { return std::atoi(field(n).c_str()); };
-    cfg.scale = real(1);
-    cfg.dist_on = integer(2);
-    cfg.dist_layer = field(3);
-    cfg.dist_height = real(4);
-    cfg.dist_width = real(5);
-    cfg.select_main_line = integer(6);
-    cfg.unit = integer(7);
-    cfg.decimals = integer(8);
-    cfg.arrow_block = field(9);
-    cfg.arrow_scale = real(10);
-    cfg.head_on = integer(11);
-    cfg.head_layer = field(12);
-    cfg.head_height = real(13);
-    cfg.head_width = real(14);
-    cfg.circle_on = integer(15);
-    cfg.circle_layer = field(16);
-    cfg.circle_radius = real(17);
-    cfg.numbered = integer(18);
-    cfg.start_number = std::atol(field(19).c_str());
-    cfg.lettered = integer(20);
-    cfg.start_text = field(21);
-    cfg.leading_text = field(22);
-    cfg.leading_on = integer(23);
+    settings_read(grd_lbl_table(), text, cfg);
 }
 
 int grd_lbl_cfg_save()
@@ -391,7 +360,6 @@ int pelan_grid_label_dlg()
 
     // The dialog edits a copy; OK makes it the settings and stores them.
     grd_lbl_cfg_rec edit = cfg;
-    int start_number = static_cast<int>(edit.start_number);
 
     // The enable rules, as the dialog opens and after each toggle or radio button.
     auto rules = [&](ads_hdlg dialog) {
@@ -425,56 +393,35 @@ int pelan_grid_label_dlg()
             rules(packet->dialog);
         };
     };
-    const dialog_tile circle_radius_tile = tile_size("circle_radius_text", edit.circle_radius, luprec);
 
     dialog_def def;
     def.file = "Pelan_Grid_Label_Dlg.dcl";
     def.name = "pelan_grid_label_dlg";
-    def.tiles = {tile_size("scale_text", edit.scale, luprec),
-                 tile_toggle("tg_dist", edit.dist_on) + then_rules,
-                 tile_layer("distance_layer_text", edit.dist_layer, 254),
-                 tile_size("textheight_dist_text", edit.dist_height, luprec),
-                 tile_size("textwidth_dist_text", edit.dist_width, luprec),
-                 tile_toggle("tg_sel_mainline", edit.select_main_line),
-                 tile_popup("unit_pop", edit.unit, kUnits),
-                 tile_decimals("decimal_text", edit.decimals),
-                 tile_list_text("block_arrow_text", edit.arrow_block),
-                 tile_size("block_arrow_scale_text", edit.arrow_scale, luprec),
-                 tile_toggle("tg_text_head", edit.head_on) + then_rules,
-                 tile_layer("text_head_layer_text", edit.head_layer, 254),
-                 tile_size("textheight_head_text", edit.head_height, luprec) +
-                     [&](ads_callback_packet* packet) {
-                         // Only a height the tile took sets the radius.
-                         if (str_is_number(packet->value) != 4 ||
-                             std::strtod(packet->value, nullptr) != edit.head_height)
-                             return;
-                         edit.circle_radius = 1.25 * edit.head_height;
-                         dialog_tile_show(packet->dialog, circle_radius_tile);
-                     },
-                 tile_size("textwidth_head_text", edit.head_width, luprec),
-                 tile_toggle("tg_headcircle", edit.circle_on) + then_rules,
-                 tile_layer("head_circle_layer_text", edit.circle_layer, 254),
-                 circle_radius_tile,
-                 tile_radio("rd_start_number", edit.numbered) + only(edit.lettered, "rd_start_text"),
-                 tile_integer("start_number_text", start_number),
-                 tile_radio("rd_start_text", edit.lettered) + only(edit.numbered, "rd_start_number"),
-                 tile_list_text("start_text_text", edit.start_text),
-                 tile_list_text("leadingtext_text", edit.leading_text),
-                 tile_toggle("tg_leadingtext", edit.leading_on) + then_rules,
-                 tile_button("block_arrow_btn", 2),
-                 tile_help("text_author", "/survey_menu.htm#_Grid"),
-                 tile_button("ok", DLGOK),
-                 tile_button("cancel", DLGCANCEL)};
-    def.on_open = [&](ads_hdlg dialog) {
-        ads_set_tile(dialog, "block_arrow_text", edit.arrow_block.c_str());
-        ads_set_tile(dialog, "start_text_text", edit.start_text.c_str());
-        ads_set_tile(dialog, "leadingtext_text", edit.leading_text.c_str());
-        rules(dialog);
-    };
+    def.tiles = settings_tiles(grd_lbl_table(), edit, luprec);
+    for (const char* key : {"tg_dist", "tg_text_head", "tg_headcircle", "tg_leadingtext"})
+        settings_tile(def.tiles, key) = settings_tile(def.tiles, key) + then_rules;
+    // The head kinds are radio buttons of the dialog.
+    settings_tile(def.tiles, "rd_start_number") =
+        tile_radio("rd_start_number", edit.numbered) + only(edit.lettered, "rd_start_text");
+    settings_tile(def.tiles, "rd_start_text") =
+        tile_radio("rd_start_text", edit.lettered) + only(edit.numbered, "rd_start_number");
+    const dialog_tile circle_radius_tile = settings_tile(def.tiles, "circle_radius_text");
+    settings_tile(def.tiles, "textheight_head_text") =
+        settings_tile(def.tiles, "textheight_head_text") + [&](ads_callback_packet* packet) {
+            // Only a height the tile took sets the radius.
+            if (str_is_number(packet->value) != 4 || std::strtod(packet->value, nullptr) != edit.head_height)
+                return;
+            edit.circle_radius = 1.25 * edit.head_height;
+            dialog_tile_show(packet->dialog, circle_radius_tile);
+        };
+    def.tiles.insert(def.tiles.end(),
+                     {tile_popup("unit_pop", edit.unit, kUnits), tile_button("block_arrow_btn", 2),
+                      tile_help("text_author", "/survey_menu.htm#_Grid"), tile_button("ok", DLGOK),
+                      tile_button("cancel", DLGCANCEL)});
+    def.on_open = [&](ads_hdlg dialog) { rules(dialog); };
     const int status = dialog_run(def, [](int) { return true; });
     if (status == dialog_not_shown) return 0;
     if (status == DLGOK) {
-        edit.start_number = start_number;
         cfg = edit;
         grd_lbl_cfg_save();
     }
@@ -483,9 +430,8 @@ int pelan_grid_label_dlg()
 
 int b_grid_auto_label()
 {
-    grd_lbl_state_rec& state = grd_lbl_state();
-    dwg_path_track(state.loaded, state.dwg_path);
-    if (!state.loaded) {
+    drawing_state<>& state = grd_lbl_drawing();
+    if (state.first_use()) {
         settings_key_rec key;
         settings_key_make(key, kApp, "");
         std::string stored;
@@ -493,7 +439,7 @@ int b_grid_auto_label()
         cfg = grd_lbl_cfg_defaults();
         if (drawing_setting_find(key, stored) == 1 && stored.size() >= 10) grd_lbl_cfg_parse(stored, cfg);
         if (pelan_grid_label_dlg() != DLGOK) return 0;
-        state.loaded = 1;
+        state.set_loaded();
     }
     grid_run_rec run;
     ads_name main;

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "drawing_state.h"
+
 struct grd_lbl_cfg_rec {
     double scale = 1000.0;  // the drawing's 1:n
     int dist_on = 1;        // distance texts
@@ -27,20 +29,16 @@ struct grd_lbl_cfg_rec {
     std::string circle_layer = "Grid_Header";
     double circle_radius = 4.375;  // at 1:1000
     int numbered = 1;              // heads 1, 2, 3 ...
-    long start_number = 1;
+    int start_number = 1;
     int lettered = 0;  // heads A, B, C ...
     std::string start_text = "A";
     std::string leading_text = "A";
     int leading_on = 0;
 };
 
-struct grd_lbl_state_rec {
-    int loaded = 0;
-    std::string dwg_path;
-};
-
 grd_lbl_cfg_rec& grd_lbl_cfg();
-grd_lbl_state_rec& grd_lbl_state();
+// Whether the settings were read and accepted in the current drawing.
+drawing_state<>& grd_lbl_drawing();
 
 // The defaults, the arrow block being "<installation folder>\drawing\Grid_Arrow.dwg"
 // (with "/" for "\" in a folder written with "/").

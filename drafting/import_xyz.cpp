@@ -6,6 +6,7 @@
 
 #include "ads.h"
 #include "dialog_conventions.h"
+#include "drawing_state.h"
 #include "entity_makers.h"
 #include "messages.h"
 #include "numbers.h"
@@ -28,16 +29,11 @@ constexpr size_t kLineLimit = 249;
 // Refused lines reported one by one; the rest are only counted.
 constexpr long kReportLimit = 100;
 
-// The drawing-change state: the options are set to their defaults whenever the
-// command runs in a drawing other than the one they were set in.
-struct import_xyz_state_rec {
-    int loaded = 0;
-    std::string dwg_path;
-};
-
-import_xyz_state_rec& import_xyz_state()
+// The options are set to their defaults whenever the command runs in a
+// drawing other than the one they were set in.
+drawing_state<>& import_xyz_drawing()
 {
-    static import_xyz_state_rec state;
+    static drawing_state<> state;
     return state;
 }
 
@@ -224,11 +220,10 @@ int import_ascii_xyz_dlg()
 
 int b_import_xyz()
 {
-    import_xyz_state_rec& state = import_xyz_state();
-    dwg_path_track(state.loaded, state.dwg_path);
-    if (!state.loaded) import_xyz_cfg() = import_xyz_cfg_rec{};
+    drawing_state<>& state = import_xyz_drawing();
+    if (state.first_use()) import_xyz_cfg() = import_xyz_cfg_rec{};
     if (import_ascii_xyz_dlg() != DLGOK) return 0;
-    state.loaded = 1;
+    state.set_loaded();
 
     const import_xyz_cfg_rec& cfg = import_xyz_cfg();
     const xyz_import_result result = xyz_file_import(cfg.file_name);

@@ -7,19 +7,21 @@
 #include <cstdlib>
 
 #include "ads.h"
+#include "constants.h"
 #include "dialog_conventions.h"
+#include "drawing_state.h"
 #include "entity_makers.h"
 #include "messages.h"
 #include "numbers.h"
 #include "prompts.h"
 #include "settings_store.h"
+#include "settings_table.h"
 #include "sysvar.h"
 #include "text_fields.h"
 
 namespace {
 
 constexpr const char* kApp = "INPUTPNT";
-constexpr const char* kSettingsLayer = "Orvik_survey_temp";
 // The store keeps one text of at most this many characters.
 constexpr size_t kStoredTextLimit = 254;
 
@@ -46,10 +48,19 @@ inputpnt_cfg_rec& inputpnt_cfg()
     return cfg;
 }
 
+namespace {
+
+drawing_state<inputpnt_state_rec>& inputpnt_drawing()
+{
+    static drawing_state<inputpnt_state_rec> state;
+    return state;
+}
+
+}  // namespace
+
 inputpnt_state_rec& inputpnt_state()
 {
-    static inputpnt_state_rec state;
-    return state;
+    return inputpnt_drawing().kept();
 }
 
 void inputpnt_cfg_defaults(inputpnt_cfg_rec& cfg)
@@ -59,46 +70,40 @@ void inputpnt_cfg_defaults(inputpnt_cfg_rec& cfg)
     cfg.plot_level = plot_level;
 }
 
+const settings_table<inputpnt_cfg_rec>& inputpnt_table()
+{
+    using field = settings_field<inputpnt_cfg_rec>;
+    static const settings_table<inputpnt_cfg_rec> table{
+        kApp,
+        {field("scale", &inputpnt_cfg_rec::scale).stored(3).size().tile("t_scale"),
+         field("rotation", &inputpnt_cfg_rec::rotation).stored(6).tile("t_rot", 8),
+         field("text height", &inputpnt_cfg_rec::text_height).stored(3).size().tile("t_txth"),
+         field("width factor", &inputpnt_cfg_rec::width_factor).stored(3).size().tile("t_width"),
+         field("decimals", &inputpnt_cfg_rec::decimals).range(0, 10).tile("t_decimal"),
+         field("level text", &inputpnt_cfg_rec::plot_level).flag().tile("plot_level_tg"),
+         field("level spacing", &inputpnt_cfg_rec::level_spacing).flag().tile("level_spc_tg"),
+         field("spot level layer", &inputpnt_cfg_rec::layer_p).layer().longest(254).tile("t_pnt_p_layer"),
+         field("drain level layer", &inputpnt_cfg_rec::layer_d).layer().longest(254).tile("t_pnt_d_layer"),
+         field("invert level layer", &inputpnt_cfg_rec::layer_i).layer().longest(254).tile("t_pnt_i_layer")}};
+    return table;
+}
+
 std::string inputpnt_cfg_text(const inputpnt_cfg_rec& cfg)
 {
-    std::string text;
-    comma_list_add(text, cfg.scale, 3);
-    comma_list_add(text, cfg.rotation, 6);
-    comma_list_add(text, cfg.text_height, 3);
-    comma_list_add(text, cfg.width_factor, 3);
-    text += std::to_string(cfg.decimals) + ",";
-    text += std::to_string(cfg.plot_level) + ",";
-    text += std::to_string(cfg.level_spacing) + ",";
-    text += cfg.layer_p + "," + cfg.layer_d + "," + cfg.layer_i + ",";
-    return text;
+    return settings_text(inputpnt_table(), cfg);
 }
 
 bool inputpnt_cfg_parse(const std::string& text, inputpnt_cfg_rec& cfg)
 {
-    // A text without its ten fields (a stray default) would give a scale of 0
-    // and layers without names.
-    if (std::count(text.begin(), text.end(), ',') < 9) return false;
-    std::string fields[10];
-    for (int i = 0; i < 10; ++i) fields[i] = str_get_field(text, i + 1, ",");
-    cfg.scale = std::atof(fields[0].c_str());
-    cfg.rotation = std::atof(fields[1].c_str());
-    cfg.text_height = std::atof(fields[2].c_str());
-    cfg.width_factor = std::atof(fields[3].c_str());
-    cfg.decimals = std::atoi(fields[4].c_str());
-    cfg.plot_level = std::atoi(fields[5].c_str());
-    cfg.level_spacing = std::atoi(fields[6].c_str());
-    cfg.layer_p = fields[7];
-    cfg.layer_d = fields[8];
-    cfg.layer_i = fields[9];
-    return true;
+    return settings_read(inputpnt_table(), text, cfg);
 }
 
 int inputpnt_cfg_save()
 {
     const std::string text = inputpnt_cfg_text(inputpnt_cfg());
     int rc = RTERROR;
-    if (text.size() <= kStoredTextLimit) rc = layer_xdata_put(kSettingsLayer, kApp, text.c_str(), 1);
-    if (rc != RTNORM) msg_alert_two("nFailed save cfg to layer", kSettingsLayer);
+    if (text.size() <= kStoredTextLimit) rc = layer_xdata_put(ORVIK_SETTINGS_LAYER, kApp, text.c_str(), 1);
+    if (rc != RTNORM) settings_save_failed(ORVIK_SETTINGS_LAYER);
     return rc;
 }
 
@@ -109,34 +114,21 @@ int input_point_dlg()
     int luprec = 4;
     sysvar_get_int("LUPREC", luprec);
 
-    // The dialog edits texts; OK turns them into the settings.
-    std::string scale = rtos_decimal(cfg.scale, luprec);
-    std::string height = rtos_decimal(cfg.text_height, luprec);
-    std::string width = rtos_decimal(cfg.width_factor, luprec);
-    std::string rotation = rtos_decimal(cfg.rotation, 8);
-    std::string decimals = std::to_string(cfg.decimals);
-    std::string spacing = std::to_string(cfg.level_spacing);
-    std::string plot = std::to_string(cfg.plot_level);
-    std::string layer_p = cfg.layer_p, layer_d = cfg.layer_d, layer_i = cfg.layer_i;
-
+    // The dialog edits a copy; OK makes it the settings.
+    inputpnt_cfg_rec edit = cfg;
     static const char* const kTextTiles[] = {"t_scale",   "t_txth",       "t_width",      "t_rot",
                                              "t_decimal", "level_spc_tg", "pick_text_btn"};
     auto text_tiles_mode = [&](ads_hdlg dialog) {
-        const short tile_mode = std::atoi(plot.c_str()) == 1 ? MODE_ENABLE : MODE_DISABLE;
+        const short tile_mode = edit.plot_level == 1 ? MODE_ENABLE : MODE_DISABLE;
         for (const char* key : kTextTiles) ads_mode_tile(dialog, key, tile_mode);
     };
 
-    dialog_def def{"Input_point_Dlg.dcl",
-                   "input_point_dlg",
-                   {tile_layer("t_pnt_p_layer", layer_p, 254), tile_layer("t_pnt_d_layer", layer_d, 254),
-                    tile_layer("t_pnt_i_layer", layer_i, 254),
-                    tile_text("plot_level_tg", plot) +
-                        [&](ads_callback_packet* packet) { text_tiles_mode(packet->dialog); },
-                    tile_size_text("t_scale", scale, luprec), tile_size_text("t_txth", height, luprec),
-                    tile_size_text("t_width", width, luprec), tile_text("t_rot", rotation),
-                    tile_decimals_text("t_decimal", decimals), tile_text("level_spc_tg", spacing),
-                    tile_button("pick_text_btn", 2), tile_help("text_author", "/input_menu.htm"),
-                    tile_button("ok", DLGOK), tile_button("cancel", DLGCANCEL)}};
+    dialog_def def{"Input_point_Dlg.dcl", "input_point_dlg", settings_tiles(inputpnt_table(), edit, luprec)};
+    dialog_tile& plot = settings_tile(def.tiles, "plot_level_tg");
+    plot = plot + [&](ads_callback_packet* packet) { text_tiles_mode(packet->dialog); };
+    def.tiles.insert(def.tiles.end(),
+                     {tile_button("pick_text_btn", 2), tile_help("text_author", "/input_menu.htm"),
+                      tile_button("ok", DLGOK), tile_button("cancel", DLGCANCEL)});
     def.on_open = [&](ads_hdlg dialog) {
         ads_set_tile(dialog, "caption", mode == 1 ? "Input Point 3D setting" : "Input Point 2D setting");
         text_tiles_mode(dialog);
@@ -144,22 +136,13 @@ int input_point_dlg()
     const int status = dialog_run(def, [&](int pick) {
         if (pick == 2) {
             std::string bearing;
-            if (pick_bearing_text(nullptr, bearing)) rotation = bearing;
+            if (pick_bearing_text(nullptr, bearing)) edit.rotation = std::atof(bearing.c_str());
         }
         return true;
     });
     if (status == dialog_not_shown) return 0;
     if (status == DLGOK) {
-        cfg.scale = std::atof(scale.c_str());
-        cfg.text_height = std::atof(height.c_str());
-        cfg.width_factor = std::atof(width.c_str());
-        cfg.rotation = std::atof(rotation.c_str());
-        cfg.decimals = std::atoi(decimals.c_str());
-        cfg.level_spacing = std::atoi(spacing.c_str());
-        cfg.plot_level = std::atoi(plot.c_str());
-        cfg.layer_p = layer_p;
-        cfg.layer_d = layer_d;
-        cfg.layer_i = layer_i;
+        cfg = edit;
         inputpnt_cfg_save();
     }
     return status;
@@ -188,10 +171,9 @@ void input_point_place(point3d_rec point)
 
 int b_input_point(int mode)
 {
-    inputpnt_state_rec& state = inputpnt_state();
+    inputpnt_state_rec& state = inputpnt_drawing().here();
     state.mode = mode;
-    dwg_path_track(state.loaded, state.dwg_path);
-    if (!state.loaded) {
+    if (!inputpnt_drawing().loaded()) {
         inputpnt_cfg_rec& cfg = inputpnt_cfg();
         settings_key_rec key;
         settings_key_make(key, kApp, "aa");
@@ -201,7 +183,7 @@ int b_input_point(int mode)
         if (input_point_dlg() == 0) return 0;
         state.type = 1;
         state.prev_level = 0.0;
-        state.loaded = 1;
+        inputpnt_drawing().set_loaded();
     }
     for (;;) {
         acutPrintf("\nCurrent Type :%s Prev Level :%.3f", kTypeNames[type_index(state.type)],

@@ -21,16 +21,15 @@ struct inputpnt_cfg_rec {
     std::string layer_i = "POINT-INV";
 };
 
-// The working state beside the settings.
+// The working state beside the settings, kept per drawing.
 struct inputpnt_state_rec {
     int mode = 0;  // 0 2D, 1 3D
     int type = 1;  // 1 P, 2 D, 3 I
     double prev_level = 0.0;
-    int loaded = 0;
-    std::string dwg_path;
 };
 
 inputpnt_cfg_rec& inputpnt_cfg();
+// The state of the drawing of the last use.
 inputpnt_state_rec& inputpnt_state();
 
 // Every field but plot level back to its default.

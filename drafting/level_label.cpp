@@ -9,18 +9,27 @@
 #include "ads.h"
 #include "dialog_conventions.h"
 #include "drafting_settings.h"
+#include "drawing_state.h"
 #include "entity_makers.h"
 #include "entity_readers.h"
 #include "numbers.h"
 #include "prompts.h"
 #include "selection_sets.h"
 #include "settings_store.h"
+#include "settings_table.h"
 #include "sysvar.h"
 #include "text_fields.h"
 
 namespace {
 
 constexpr const char* kApp = "LABELARAS";
+
+// Whether the settings were read and accepted in the current drawing.
+drawing_state<>& label_aras_drawing()
+{
+    static drawing_state<> state;
+    return state;
+}
 
 }  // namespace
 
@@ -30,37 +39,31 @@ label_aras_cfg_rec& label_aras_cfg()
     return cfg;
 }
 
-label_aras_state_rec& label_aras_state()
+const settings_table<label_aras_cfg_rec>& label_aras_table()
 {
-    static label_aras_state_rec state;
-    return state;
+    using field = settings_field<label_aras_cfg_rec>;
+    // The last value is not followed by a comma.
+    static const settings_table<label_aras_cfg_rec> table{
+        kApp,
+        {field("scale", &label_aras_cfg_rec::scale).stored(3).size().tile("t_scale"),
+         field("rotation", &label_aras_cfg_rec::rotation).stored(6).tile("t_rot", 6),
+         field("text height", &label_aras_cfg_rec::text_height).stored(3).size().tile("t_txth"),
+         field("width factor", &label_aras_cfg_rec::width_factor).stored(3).size().tile("t_width"),
+         field("decimals", &label_aras_cfg_rec::decimals).range(0, 10).tile("t_decimal"),
+         field("level spacing", &label_aras_cfg_rec::level_spacing).flag().tile("level_spc_tg"),
+         field("point's layer", &label_aras_cfg_rec::point_layer).flag().tile("level_pntlayer_tg")},
+        false};
+    return table;
 }
 
 std::string label_aras_cfg_text(const label_aras_cfg_rec& cfg)
 {
-    std::string text;
-    comma_list_add(text, cfg.scale, 3);
-    comma_list_add(text, cfg.rotation, 6);
-    comma_list_add(text, cfg.text_height, 3);
-    comma_list_add(text, cfg.width_factor, 3);
-    comma_list_add(text, cfg.decimals);
-    comma_list_add(text, cfg.level_spacing);
-    return text + std::to_string(cfg.point_layer);
+    return settings_text(label_aras_table(), cfg);
 }
 
 bool label_aras_cfg_parse(const std::string& text, label_aras_cfg_rec& cfg)
 {
-    // A stray default text ("aa") would give a scale of 0.
-    if (std::count(text.begin(), text.end(), ',') < 6) return false;
-    auto field = [&](int n) { return str_get_field(text, n, ","); };
-    cfg.scale = std::atof(field(1).c_str());
-    cfg.rotation = std::atof(field(2).c_str());
-    cfg.text_height = std::atof(field(3).c_str());
-    cfg.width_factor = std::atof(field(4).c_str());
-    cfg.decimals = std::atoi(field(5).c_str());
-    cfg.level_spacing = std::atoi(field(6).c_str());
-    cfg.point_layer = std::atoi(field(7).c_str());
-    return true;
+    return settings_read(label_aras_table(), text, cfg);
 }
 
 int label_aras_cfg_save()
@@ -74,46 +77,30 @@ int label_aras_dlg()
     int luprec = 4;
     sysvar_get_int("LUPREC", luprec);
 
-    // The dialog edits copies; OK makes them the settings.
-    std::string scale = rtos_decimal(cfg.scale, luprec);
-    std::string height = rtos_decimal(cfg.text_height, luprec);
-    std::string width = rtos_decimal(cfg.width_factor, luprec);
-    std::string rotation = rtos_decimal(cfg.rotation, 6);
-    int decimals = cfg.decimals, spacing = cfg.level_spacing, point_layer = cfg.point_layer;
-
+    // The dialog edits a copy; OK makes it the settings.
+    label_aras_cfg_rec edit = cfg;
+    auto show_rotation = [&](ads_hdlg dialog) {
+        ads_set_tile(dialog, "pick_text_btn", rtos_decimal(edit.rotation, 6).c_str());
+    };
     dialog_def def;
     def.file = "label_aras_Dlg.dcl";
     def.name = "label_aras_dlg";
-    def.tiles = {tile_size_text("t_scale", scale, luprec),
-                 tile_size_text("t_txth", height, luprec),
-                 tile_size_text("t_width", width, luprec),
-                 tile_decimals("t_decimal", decimals),
-                 tile_number_text("t_rot", rotation, 6) +
-                     [&](ads_callback_packet* packet) {
-                         ads_set_tile(packet->dialog, "pick_text_btn", rotation.c_str());
-                     },
-                 tile_toggle("level_spc_tg", spacing),
-                 tile_toggle("level_pntlayer_tg", point_layer),
-                 tile_button("pick_text_btn", 2),
-                 tile_help("text_author", "/input_menu.htm#_Label_Aras"),
-                 tile_button("ok", DLGOK),
-                 tile_button("cancel", DLGCANCEL)};
+    def.tiles = settings_tiles(label_aras_table(), edit, luprec);
+    dialog_tile& rotation = settings_tile(def.tiles, "t_rot");
+    rotation = rotation + [&](ads_callback_packet* packet) { show_rotation(packet->dialog); };
+    def.tiles.insert(def.tiles.end(), {tile_button("pick_text_btn", 2),
+                                       tile_help("text_author", "/input_menu.htm#_Label_Aras"),
+                                       tile_button("ok", DLGOK), tile_button("cancel", DLGCANCEL)});
     // The pick button's label shows the rotation.
-    def.on_open = [&](ads_hdlg dialog) { ads_set_tile(dialog, "pick_text_btn", rotation.c_str()); };
+    def.on_open = show_rotation;
     const int status = dialog_run(def, [&](int pick) {
         std::string bearing;
-        if (pick == 2 && pick_bearing_text(nullptr, bearing)) rotation = bearing;
+        if (pick == 2 && pick_bearing_text(nullptr, bearing)) edit.rotation = std::atof(bearing.c_str());
         return true;
     });
     if (status == dialog_not_shown) return 0;
     if (status == DLGOK) {
-        cfg.scale = std::atof(scale.c_str());
-        cfg.text_height = std::atof(height.c_str());
-        cfg.width_factor = std::atof(width.c_str());
-        cfg.rotation = std::atof(rotation.c_str());
-        cfg.decimals = decimals;
-        cfg.level_spacing = spacing;
-        cfg.point_layer = point_layer;
+        cfg = edit;
         label_aras_cfg_save();
     }
     return status;
@@ -139,9 +126,8 @@ void label_aras_text(const point3d_rec& point, const std::string& point_layer)
 
 int b_label_input_point()
 {
-    label_aras_state_rec& state = label_aras_state();
-    dwg_path_track(state.loaded, state.dwg_path);
-    if (!state.loaded) {
+    drawing_state<>& state = label_aras_drawing();
+    if (state.first_use()) {
         settings_key_rec key;
         settings_key_make(key, kApp, "aa");
         std::string stored;
@@ -149,7 +135,7 @@ int b_label_input_point()
         if (drawing_setting_find(key, stored) != 1 || !label_aras_cfg_parse(stored, cfg))
             cfg = label_aras_cfg_rec{};
         if (label_aras_dlg() != DLGOK) return 0;
-        state.loaded = 1;
+        state.set_loaded();
     }
     for (;;) {
         ads_name set;

@@ -17,13 +17,7 @@ struct label_aras_cfg_rec {
     int point_layer = 0;    // 1: the text goes on the point's own layer
 };
 
-struct label_aras_state_rec {
-    int loaded = 0;
-    std::string dwg_path;
-};
-
 label_aras_cfg_rec& label_aras_cfg();
-label_aras_state_rec& label_aras_state();
 
 // The stored text: the seven fields, each but the last followed by a comma.
 std::string label_aras_cfg_text(const label_aras_cfg_rec& cfg);

@@ -13,6 +13,7 @@
 #include "prompts.h"
 #include "resbuf_util.h"
 #include "settings_store.h"
+#include "settings_table.h"
 #include "sysvar.h"
 #include "text_fields.h"
 
@@ -125,10 +126,13 @@ int b_pnt_right_angle()
 
 int right_angle_save_cfg()
 {
-    linetp_app_rec& app = linetp_app();
-    std::string text;
-    comma_list_add(text, app.line_layer);
-    comma_list_add(text, app.scale, 3);
+    using field = settings_field<linetp_app_rec>;
+    // Written only: the first use takes the defaults whatever is stored.
+    static const settings_table<linetp_app_rec> table{
+        kApp,
+        {field("line layer", &linetp_app_rec::line_layer).layer(),
+         field("scale", &linetp_app_rec::scale).stored(3).size()}};
+    const std::string text = settings_text(table, linetp_app());
     resbuf* found = acdbTblSearch("LAYER", ORVIK_SETTINGS_LAYER, 0);
     const int exists = found != nullptr;
     acutRelRb(found);

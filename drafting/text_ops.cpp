@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ads.h"
+#include "drawing_state.h"
 #include "entity_edit.h"
 #include "entity_makers.h"
 #include "entity_readers.h"
@@ -268,10 +269,8 @@ int text_to_table()
 {
     text_util_rec& menu = text_util();
     // A table belongs to its drawing: in another drawing a new one starts.
-    const std::string drawing = dwg_full_path();
-    if (menu.table_started && strcasecmp(menu.table_drawing.c_str(), drawing.c_str()) != 0)
-        menu.table_started = 0;
-    const bool going_on = menu.table_started;
+    static drawing_state<> table_started;
+    const bool going_on = !table_started.first_use();
     if (!going_on) {
         ads_name base;
         point3d_rec picked;
@@ -290,8 +289,7 @@ int text_to_table()
         menu.table_row = point_from_ads(location);
         menu.table_height = height;
         menu.table_layer = layer;
-        menu.table_started = 1;
-        menu.table_drawing = drawing;
+        table_started.set_loaded();
         table_row(menu, text, desc);
     }
     int rows = 0;  // rows of this call after the first

@@ -30,9 +30,8 @@ struct text_util_rec {
     std::string find_text, replace_text, whole_word = "Yes", add_text, justify = "M";
     std::string lot_layer = "Lot_number";
     std::string rotext_mode;  // "O" or "M" once asked
-    // Text to table: the next row, its height and layer, the column distance.
-    int table_started = 0;
-    std::string table_drawing;  // the drawing the table is in
+    // Text to table: the next row, its height and layer, the column distance
+    // (a table is started in each drawing, see text_to_table).
     point3d_rec table_row;
     double table_height = 0;
     std::string table_layer;

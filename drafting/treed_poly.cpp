@@ -9,6 +9,7 @@
 #include "ads.h"
 #include "dialog_conventions.h"
 #include "drafting_settings.h"
+#include "drawing_state.h"
 #include "entity_makers.h"
 #include "geometry.h"
 #include "layers.h"
@@ -267,10 +268,19 @@ void new_layer_add(ads_hdlg dialog, layer_lists& lists, const std::string& name)
 
 }  // namespace
 
+namespace {
+
+drawing_state<treedpoly_state_rec>& treedpoly_drawing()
+{
+    static drawing_state<treedpoly_state_rec> state;
+    return state;
+}
+
+}  // namespace
+
 treedpoly_state_rec& treedpoly_state()
 {
-    static treedpoly_state_rec state;
-    return state;
+    return treedpoly_drawing().kept();
 }
 
 std::string treedpoly_layers_text(const std::vector<key_string_rec>& layers)
@@ -413,15 +423,8 @@ int treedpoly_select_layer_dlg()
 
 int b_treed_poly()
 {
-    treedpoly_state_rec& st = treedpoly_state();
-    const int was_loaded = st.loaded;
-    dwg_path_track(st.loaded, st.dwg_path);
-    if (was_loaded && !st.loaded) st.working_layers.clear();
-    if (!st.loaded) {
-        st.vector_colour = 2;
-        st.decimals = 3;
-        st.prev_level = 0.0;
-        st.last_height = 0.0;
+    treedpoly_state_rec& st = treedpoly_drawing().here();
+    if (!treedpoly_drawing().loaded()) {
         layer_current_get(st.poly_layer);
         settings_key_rec key;
         settings_key_make(key, kApp, kApp);
@@ -432,7 +435,7 @@ int b_treed_poly()
         }
         st.working_layers = treedpoly_layers_parse(stored);
         if (treedpoly_setting_dlg() != DLGOK) return 1;
-        st.loaded = 1;
+        treedpoly_drawing().set_loaded();
     }
     acutPrintf("\n3D Polyline version sds 1.1");
     numbered_point_list vertices;

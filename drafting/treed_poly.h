@@ -13,9 +13,8 @@
 #include "points.h"
 #include "settings_store.h"
 
+// What the command keeps while a drawing stays current.
 struct treedpoly_state_rec {
-    int loaded = 0;
-    std::string dwg_path;
     // Key 0 for a layer of the drawing, 1 for a name typed as a new layer.
     std::vector<key_string_rec> working_layers;
     std::string poly_layer;  // the layer the polyline is made on
@@ -24,6 +23,7 @@ struct treedpoly_state_rec {
     double prev_level = 0.0;
     double last_height = 0.0;
 };
+// The state of the drawing of the last use.
 treedpoly_state_rec& treedpoly_state();
 
 // The longest stored text of the working layers.

@@ -2,6 +2,8 @@
 // the callbacks that write them back, the author tile and the re-show loop.
 #include "dialog_conventions.h"
 
+#include <strings.h>
+
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <string_view>
 
 #include "ads.h"
+#include "constants.h"
 #include "folders_registry.h"
 #include "layers.h"
 #include "numbers.h"
@@ -103,8 +106,11 @@ void apply_rule(ads_callback_packet* packet, dialog_tile& tile)
         }
         case tile_kind::layer_name:
             // An invalid name has been alerted by the check; a name longer
-            // than the tile takes is said here.
-            if (!fits(tile, value))
+            // than the tile takes is said here. The settings layer is no
+            // drawing layer: its own data would be overwritten.
+            if (strcasecmp(value, ORVIK_SETTINGS_LAYER) == 0)
+                say_refused(packet->dialog, settings_layer_refused());
+            else if (!fits(tile, value))
                 say_refused(packet->dialog,
                             "A layer name here has at most " + std::to_string(tile.max_length) +
                                 " characters; the one typed has " + std::to_string(std::strlen(value)) + ".");
@@ -325,6 +331,11 @@ dialog_tile operator+(dialog_tile tile, std::function<void(ads_callback_packet*)
 {
     tile.then = std::move(then);
     return tile;
+}
+
+std::string settings_layer_refused()
+{
+    return std::string(ORVIK_SETTINGS_LAYER) + " keeps the commands' settings: give another layer.";
 }
 
 std::string dialog_real_text(double value, int decimals)

@@ -12,8 +12,9 @@
 //                  entry is replaced by the last good one
 //   number text    the same for a number the command keeps as a text: a number
 //                  is stored reformatted with the tile's decimals
-//   layer name     taken when layer_name_valid (no "*") accepts it; the tile is
-//                  set back to the stored name
+//   layer name     taken when layer_name_valid (no "*") accepts it and it is not
+//                  the settings layer (refused with settings_layer_refused() in
+//                  the error tile); the tile is set back to the stored name
 //   text           taken as it is (a text tile may set a greatest length; a
 //                  longer one is refused and the tile set back, as for a layer name)
 //   toggle, radio  "0" or "1"
@@ -130,6 +131,10 @@ struct dialog_def {
     // The folder whose "dcl" folder holds the file; the installation folder when empty.
     std::string folder;
 };
+
+// What a layer tile says when given the settings layer's name:
+// "<settings layer> keeps the commands' settings: give another layer."
+std::string settings_layer_refused();
 
 // Returned by dialog_show and dialog_run when the dialog could not be shown.
 inline constexpr int dialog_not_shown = -2;

@@ -33,11 +33,16 @@ bool table_has(const char* table, const std::string& name)
     return true;
 }
 
-// The file name of a path without its folder and extension.
+// The file name of a path without its folder and extension. A path may join
+// a folder written with "/" and a Windows-style rest written with "\" (the
+// installation folder and "\drawing\symbol\TREE.dwg"): the name is what
+// follows the last separator of either kind, as the block the file makes is
+// named, so that a block the drawing has is found and its file not loaded again.
 std::string block_name_of(const std::string& path)
 {
     std::string name = path;
-    path_file_name(path, name);
+    path_file_name(path, name);  // after the last "/" when there is one
+    path_file_name(name, name);  // then after the last "\"
     std::string block = name;
     path_strip_extension(name, block);
     return block;

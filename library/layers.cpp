@@ -76,7 +76,7 @@ int layer_flags_get(const char* name)
     return flags;
 }
 
-int layer_name_valid(const char* name, int allow_star)
+bool layer_name_allowed(const char* name, int allow_star)
 {
     static const std::string valid = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ$-1234567890_";
     const std::string text = name ? name : "";
@@ -86,8 +86,13 @@ int layer_name_valid(const char* name, int allow_star)
             all_valid = false;
             break;
         }
-    if (all_valid) return 1;
-    if (allow_star == 1 && !text.empty() && text.back() == '*') return 1;
+    if (all_valid) return true;
+    return allow_star == 1 && !text.empty() && text.back() == '*';
+}
+
+int layer_name_valid(const char* name, int allow_star)
+{
+    if (layer_name_allowed(name, allow_star)) return 1;
     acedAlert(
         "Invalid characters in layer name.(R14)\nThe following characters are valid in layer "
         "names:\nA-Z\n0-9\n$-");

@@ -22,6 +22,8 @@ int layer_flags_get(const char* name);
 // allow_star 1, when the name ends in "*"); else an alert and 0. An empty name
 // is refused with the same alert.
 int layer_name_valid(const char* name, int allow_star);
+// The same check without the alert.
+bool layer_name_allowed(const char* name, int allow_star);
 
 // The file-level name lists, replaced at every listing.
 extern std::vector<std::string> layer_name_list;

@@ -2,7 +2,9 @@
 
 #include <dlfcn.h>
 
+#include "acdocman.h"
 #include "ads.h"
+#include "drawing_state.h"
 
 namespace {
 
@@ -87,6 +89,8 @@ AcRx::AppRetCode LispTableApp::On_kLoadDwgMsg(void*)
 AcRx::AppRetCode LispTableApp::On_kUnloadDwgMsg(void*)
 {
     lisp_table_undefine(table_, slots_);
+    // The closing drawing is current: the commands' states of it go with it.
+    drawing_states_forget(acDocManager->curDocument());
     return AcRx::kRetOK;
 }
 

@@ -27,7 +27,8 @@ void lisp_table_invoke(const ads_symbol_rec* const table[], int slots);
 
 // The application object of a plug-in whose only work is its LISP table: it
 // defines the table's functions at every drawing opened, removes them at every
-// drawing closed and dispatches each call. On init it unlocks the application
+// drawing closed (where the commands' states of that drawing are forgotten too)
+// and dispatches each call. On init it unlocks the application
 // and registers it as MDI-aware; no command and no object class is registered,
 // so unloading has nothing to remove. Every other message does nothing.
 class LispTableApp : public AcRxArxApp {

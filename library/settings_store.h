@@ -1,5 +1,6 @@
 // The per-drawing settings store: each command keeps its settings as extended
-// data of its own registered application on the layer "Orvik_survey_temp"
+// data of its own registered application on the settings layer
+// (ORVIK_SETTINGS_LAYER, constants.h)
 // (or on a further layer whose name that layer holds), either as one text
 // (a comma list) or as a list of KEY=VALUE texts whose entry 0 is "INDEX=<n>".
 #pragma once
@@ -11,7 +12,7 @@
 
 // The address of one stored setting: three fields of at most 24 characters.
 struct settings_key_rec {
-    char layer[25];          // always "Orvik_survey_temp"
+    char layer[25];          // always the settings layer, ORVIK_SETTINGS_LAYER
     char app[25];            // the registered application: the setting's name
     char default_value[25];  // written when the drawing has no setting yet
 };

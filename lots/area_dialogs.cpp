@@ -13,6 +13,7 @@
 #include "prompts.h"
 #include "resbuf_util.h"
 #include "selection_sets.h"
+#include "settings_table.h"
 #include "sysvar.h"
 #include "text_fields.h"
 #include "text_modify.h"
@@ -132,41 +133,26 @@ int dlg_find_area(int mode)
         suffix = area_unit_table()[std::clamp(unit, 0, area_unit_last)].suffix;
         ads_set_tile(dialog, key, suffix.c_str());
     };
-    dialog_def def{"Find_area_Dlg.dcl",
-                   "find_area_dlg",
-                   {tile_layer("t_mkpclayer", edit.layer, 255),
-                    tile_size("t_mkpcscale", edit.scale, luprec),
-                    tile_real("t_mkpctxtrot", edit.rotation, 10),
-                    tile_size("t_txtwidth", edit.width_factor, luprec),
-                    tile_size("t_mkpctxth_a", edit.height_a, luprec),
-                    tile_size("t_mkpctxth_b", edit.height_b, luprec),
-                    tile_decimals("t_kpcdec_a", edit.decimals_a),
-                    tile_decimals("t_kpcdec_b", edit.decimals_b),
-                    tile_text("t_mkpcsymbol_a", edit.suffix_a, 19),
-                    tile_text("t_mkpcsymbol_b", edit.suffix_b, 19),
-                    tile_popup("s_unit_a", edit.unit_a, letters) +
-                        [&](ads_callback_packet* packet) {
-                            refill_suffix(packet->dialog, edit.unit_a, edit.suffix_a, "t_mkpcsymbol_a");
-                        },
-                    tile_popup("s_unit_b", edit.unit_b, letters) +
-                        [&](ads_callback_packet* packet) {
-                            refill_suffix(packet->dialog, edit.unit_b, edit.suffix_b, "t_mkpcsymbol_b");
-                        },
-                    tile_toggle("sec_tg", edit.second_on) +
-                        [&](ads_callback_packet* packet) { find_area_enable_rules(packet->dialog, edit); },
-                    tile_toggle("table_tg", edit.table_on) +
-                        [&](ads_callback_packet* packet) { find_area_enable_rules(packet->dialog, edit); },
-                    tile_real("t_x", edit.table_x, 3),
-                    tile_real("t_y", edit.table_y, 3),
-                    tile_integer("t_num", edit.table_number),
-                    tile_popup("lot_type", edit.lot_type, types),
-                    tile_toggle("auto_tg", edit.auto_mode),
-                    tile_choice("methode_default_rb", edit.method, 0),
-                    tile_choice("methode_bgd_rb", edit.method, 1),
-                    tile_button("p_pickrot", 2),
-                    tile_help("text_author", "/survey_menu.htm#_Find_Area"),
-                    tile_button("ok", DLGOK),
-                    tile_button("cancel", DLGCANCEL)}};
+    dialog_def def{"Find_area_Dlg.dcl", "find_area_dlg", find_area_tiles(edit, luprec)};
+    auto rules = [&](ads_callback_packet* packet) { find_area_enable_rules(packet->dialog, edit); };
+    for (const char* key : {"sec_tg", "table_tg"})
+        settings_tile(def.tiles, key) = settings_tile(def.tiles, key) + rules;
+    def.tiles.insert(
+        def.tiles.end(),
+        {tile_layer("t_mkpclayer", edit.layer, 255), tile_text("t_mkpcsymbol_a", edit.suffix_a, 19),
+         tile_text("t_mkpcsymbol_b", edit.suffix_b, 19),
+         tile_popup("s_unit_a", edit.unit_a, letters) +
+             [&](ads_callback_packet* packet) {
+                 refill_suffix(packet->dialog, edit.unit_a, edit.suffix_a, "t_mkpcsymbol_a");
+             },
+         tile_popup("s_unit_b", edit.unit_b, letters) +
+             [&](ads_callback_packet* packet) {
+                 refill_suffix(packet->dialog, edit.unit_b, edit.suffix_b, "t_mkpcsymbol_b");
+             },
+         tile_popup("lot_type", edit.lot_type, types), tile_toggle("auto_tg", edit.auto_mode),
+         tile_choice("methode_default_rb", edit.method, 0), tile_choice("methode_bgd_rb", edit.method, 1),
+         tile_button("p_pickrot", 2), tile_help("text_author", "/survey_menu.htm#_Find_Area"),
+         tile_button("ok", DLGOK), tile_button("cancel", DLGCANCEL)});
     def.on_open = [&](ads_hdlg dialog) {
         ads_set_tile(dialog, "caption", mode == 2 ? "Put Area Setting" : "Find Area Setting");
         find_area_enable_rules(dialog, edit);

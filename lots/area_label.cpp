@@ -199,7 +199,7 @@ int b_find_area()
     if (!load_find_area_cfg_file()) return 0;
     if (!find_area_confirmed()) {
         if (dlg_find_area(1) != 1) return 0;
-        find_area_confirmed() = 1;
+        find_area_confirm();
     }
     find_area_cfg_rec& cfg = find_area_cfg();
     std::string previous_layer;
@@ -247,7 +247,7 @@ int b_put_area()
     if (!load_find_area_cfg_file()) return 0;
     if (!find_area_confirmed()) {
         if (dlg_find_area(2) != 1) return 0;
-        find_area_confirmed() = 1;
+        find_area_confirm();
     }
     for (;;) {
         std::string text;

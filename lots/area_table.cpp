@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "ads.h"
+#include "drawing_state.h"
 #include "find_area.h"
 #include "folders_registry.h"
 #include "messages.h"
@@ -34,15 +35,24 @@ constexpr size_t kDescriptionLimit = 254;
 struct area_table_state_rec {
     int description_mode = 0;  // 0 off, 1 select a text, 2 the constant
     std::string constant;
-    int last_lot = 0;
-    int scanned = 0;  // the drawing was scanned for the last lot
-    std::string dwg_path;
 };
 
 area_table_state_rec& state()
 {
     static area_table_state_rec s;
     return s;
+}
+
+// What the table knows of the current drawing's lots.
+struct area_table_lots_rec {
+    int last_lot = 0;
+    int scanned = 0;  // the drawing was scanned for the last lot
+};
+
+drawing_state<area_table_lots_rec>& lots_drawing()
+{
+    static drawing_state<area_table_lots_rec> lots;
+    return lots;
 }
 
 std::string text_of(const ads_name entity)
@@ -252,7 +262,7 @@ void scan_area_texts(int mode, std::vector<area_tbl_rec>& records)
         area_tbl_rec record;
         if (acedSSName(ss, i, entity) != RTNORM || !area_record(entity, record)) continue;
         if (mode == 1)
-            state().last_lot = std::max(state().last_lot, record.lot);
+            lots_drawing().kept().last_lot = std::max(lots_drawing().kept().last_lot, record.lot);
         else
             records.push_back(record);
     }
@@ -262,7 +272,8 @@ void scan_area_texts(int mode, std::vector<area_tbl_rec>& records)
 void pick_lot_area()
 {
     area_table_state_rec& s = state();
-    acutPrintf("\nLast Lot :%i", s.last_lot);
+    area_table_lots_rec& lots = lots_drawing().kept();
+    acutPrintf("\nLast Lot :%i", lots.last_lot);
     ads_name lot_text, area_text;
     const int lot_pick = pick_text("\nselect Lot Number :", lot_text);
     if (lot_pick == 0) return;
@@ -289,7 +300,7 @@ void pick_lot_area()
     xdata_pending_set_int32(number);
     xdata_pending_set_text(letters);
     if (!tag_text(area_text, kLotApp)) return;
-    s.last_lot = number;
+    lots.last_lot = number;
     if (s.description_mode == 1) {
         ads_name description;
         if (pick_text("\nselect TEXT for Description :", description) != 1) return;
@@ -321,12 +332,9 @@ void write_area_table()
 void area_table_cmd()
 {
     area_table_state_rec& s = state();
-    int same_drawing = 1;
-    dwg_path_track(same_drawing, s.dwg_path);
-    if (!same_drawing) {
-        s.last_lot = 0;
-        s.scanned = 0;
-    }
+    // The lots are those of the current drawing: counted again in another.
+    area_table_lots_rec& lots = lots_drawing().here();
+    lots_drawing().set_loaded();
     acdbRegApp(kLotApp);
     acdbRegApp(kDescApp);
     for (;;) {
@@ -340,10 +348,10 @@ void area_table_cmd()
         if (word == "D") {
             ask_description();
         } else if (word == "S") {
-            if (!s.scanned) {
+            if (!lots.scanned) {
                 std::vector<area_tbl_rec> none;
                 scan_area_texts(1, none);
-                s.scanned = 1;
+                lots.scanned = 1;
             }
             pick_lot_area();
         } else if (word == "T") {

@@ -9,11 +9,14 @@
 #include <fstream>
 
 #include "ads.h"
+#include "constants.h"
+#include "drawing_state.h"
 #include "folders_registry.h"
 #include "layers.h"
 #include "messages.h"
 #include "numbers.h"
 #include "settings_store.h"
+#include "settings_table.h"
 #include "sysvar.h"
 #include "text_fields.h"
 #include "text_lines.h"
@@ -21,10 +24,8 @@
 namespace {
 
 constexpr const char* kApp = "FIND_AREA";
-constexpr const char* kSettingsLayer = "Orvik_survey_temp";
 constexpr size_t kStoredTextLimit = 254;  // the store's 255-byte text
 constexpr size_t kSuffixLimit = 19;
-constexpr int kStoredFields = 22;
 
 const std::array<area_unit_rec, area_unit_last + 1> kUnitDefaults = {{
     {"M", "meter^2", "m%%178", 1.0},
@@ -35,17 +36,16 @@ const std::array<area_unit_rec, area_unit_last + 1> kUnitDefaults = {{
     {"RP", "RLPP", "RLP", 5351.198712730201},
 }};
 
-// What the loading remembers between the commands of one drawing.
+// What the loading remembers between the commands of one drawing; it is
+// loaded once the settings dialog was accepted there.
 struct find_area_state_rec {
-    int confirmed = 0;                   // the settings dialog was accepted in this drawing
-    std::string dwg_path;                // the drawing those settings belong to
     std::string holding_layer = "Area";  // the layer that holds the comma list
 };
 
-find_area_state_rec& state()
+drawing_state<find_area_state_rec>& find_area_drawing()
 {
-    static find_area_state_rec s;
-    return s;
+    static drawing_state<find_area_state_rec> state;
+    return state;
 }
 
 const area_unit_rec* unit_by_letter(const std::string& letter)
@@ -118,57 +118,69 @@ find_area_cfg_rec& find_area_cfg()
     return cfg;
 }
 
+const settings_table<find_area_cfg_rec>& find_area_table()
+{
+    using field = settings_field<find_area_cfg_rec>;
+    using rec = find_area_cfg_rec;
+    static const settings_table<rec> table{
+        kApp,
+        {field("scale", &rec::scale).stored(3).size().tile("t_mkpcscale"),
+         field("rotation", &rec::rotation).stored(6).tile("t_mkpctxtrot", 10),
+         field("width factor", &rec::width_factor).stored(3).size().tile("t_txtwidth"),
+         field("first text height", &rec::height_a).stored(3).size().tile("t_mkpctxth_a"),
+         field("first unit", &rec::unit_a).range(0, area_unit_last, "The unit is one of the list."),
+         field("first decimals", &rec::decimals_a).range(0, 10).tile("t_kpcdec_a"),
+         field("second unit on", &rec::second_on).flag().tile("sec_tg"),
+         field("second text height", &rec::height_b).stored(3).size().tile("t_mkpctxth_b"),
+         field("second unit", &rec::unit_b).range(0, area_unit_last, "The unit is one of the list."),
+         field("second decimals", &rec::decimals_b).range(0, 10).tile("t_kpcdec_b"),
+         field("table on", &rec::table_on).flag().tile("table_tg"),
+         field("table number", &rec::table_number).tile("t_num"),
+         field("table x", &rec::table_x).stored(3).tile("t_x", 3),
+         field("table y", &rec::table_y).stored(3).tile("t_y", 3),
+         field("method", &rec::method).range(0, 1, "The method is one of the two."),
+         field("lot type", &rec::lot_type).range(0, lot_type_count - 1, "The lot type is one of the list."),
+         field(
+             "Teres count", +[](rec& c) -> int& { return c.counters[1]; }),
+         field(
+             "Berkembar count", +[](rec& c) -> int& { return c.counters[2]; }),
+         field(
+             "Sebuah count", +[](rec& c) -> int& { return c.counters[3]; }),
+         field(
+             "Kedai count", +[](rec& c) -> int& { return c.counters[4]; }),
+         field(
+             "Industri count", +[](rec& c) -> int& { return c.counters[5]; }),
+         field(
+             "Others count", +[](rec& c) -> int& { return c.counters[6]; })}};
+    return table;
+}
+
 std::string find_area_cfg_text(const find_area_cfg_rec& cfg)
 {
-    auto integer = [](int value) { return std::to_string(value) + ","; };
-    std::string text;
-    comma_list_add(text, cfg.scale, 3);
-    comma_list_add(text, cfg.rotation, 6);
-    comma_list_add(text, cfg.width_factor, 3);
-    comma_list_add(text, cfg.height_a, 3);
-    text += integer(cfg.unit_a) + integer(cfg.decimals_a) + integer(cfg.second_on);
-    comma_list_add(text, cfg.height_b, 3);
-    text += integer(cfg.unit_b) + integer(cfg.decimals_b) + integer(cfg.table_on) + integer(cfg.table_number);
-    comma_list_add(text, cfg.table_x, 3);
-    comma_list_add(text, cfg.table_y, 3);
-    text += integer(cfg.method) + integer(cfg.lot_type);
-    for (int i = 1; i < lot_type_count; ++i) text += integer(cfg.counters[i]);
-    return text;
+    return settings_text(find_area_table(), cfg);
+}
+
+std::vector<dialog_tile> find_area_tiles(find_area_cfg_rec& edit, int luprec)
+{
+    return settings_tiles(find_area_table(), edit, luprec);
 }
 
 bool find_area_cfg_parse(const std::string& text, find_area_cfg_rec& cfg)
 {
-    // A stray text without its fields would give a scale of 0.
-    if (std::count(text.begin(), text.end(), ',') < kStoredFields) return false;
-    std::string f[kStoredFields];
-    for (int i = 0; i < kStoredFields; ++i) f[i] = str_get_field(text, i + 1, ",");
-    auto real = [&](int i) { return std::atof(f[i].c_str()); };
-    auto integer = [&](int i) { return std::atoi(f[i].c_str()); };
-    cfg.scale = real(0);
-    cfg.rotation = real(1);
-    cfg.width_factor = real(2);
-    cfg.height_a = real(3);
-    cfg.unit_a = unit_index(integer(4));
+    if (!settings_read(find_area_table(), text, cfg)) return false;
     cfg.suffix_a = area_unit_table()[cfg.unit_a].suffix;
-    cfg.decimals_a = integer(5);
-    cfg.second_on = integer(6);
-    cfg.height_b = real(7);
-    cfg.unit_b = unit_index(integer(8));
     cfg.suffix_b = area_unit_table()[cfg.unit_b].suffix;
-    cfg.decimals_b = integer(9);
-    cfg.table_on = integer(10);
-    cfg.table_number = integer(11);
-    cfg.table_x = real(12);
-    cfg.table_y = real(13);
-    cfg.method = integer(14);
-    cfg.lot_type = std::clamp(integer(15), 0, lot_type_count - 1);
-    for (int i = 1; i < lot_type_count; ++i) cfg.counters[i] = integer(15 + i);
     return true;
 }
 
-int& find_area_confirmed()
+bool find_area_confirmed()
 {
-    return state().confirmed;
+    return find_area_drawing().loaded();
+}
+
+void find_area_confirm()
+{
+    find_area_drawing().set_loaded();
 }
 
 std::string find_area_cfg_path()
@@ -178,20 +190,18 @@ std::string find_area_cfg_path()
 
 int load_find_area_cfg_file()
 {
-    find_area_state_rec& s = state();
+    find_area_state_rec& s = find_area_drawing().here();
     find_area_cfg_rec& cfg = find_area_cfg();
-    dwg_path_track(s.confirmed, s.dwg_path);
-    if (!s.confirmed) {
+    if (!find_area_drawing().loaded()) {
         settings_key_rec key;
         settings_key_make(key, kApp, "AREA");
         std::string holding;
         if (drawing_setting_get(key, holding) != RTNORM) {
-            acedAlert("Fail creating Orvik_survey_temp");
+            acedAlert((std::string("Fail creating ") + ORVIK_SETTINGS_LAYER).c_str());
             return 0;
         }
         s.holding_layer = holding.empty() ? "Area" : holding;
         cfg.auto_mode = 0;
-        s.dwg_path = dwg_full_path();
         area_unit_table_defaults();
         read_suffix_file(find_area_cfg_path());
     }
@@ -215,16 +225,16 @@ int find_area_cfg_save()
     const std::string text = find_area_cfg_text(cfg);
     acdbRegApp(kApp);  // a drawing that never had the settings lacks the application
     if (text.size() > kStoredTextLimit ||
-        layer_xdata_put(kSettingsLayer, kApp, cfg.layer.c_str(), 1) != RTNORM) {
-        msg_alert_two("nFailed save cfg to layer", kSettingsLayer);
+        layer_xdata_put(ORVIK_SETTINGS_LAYER, kApp, cfg.layer.c_str(), 1) != RTNORM) {
+        settings_save_failed(ORVIK_SETTINGS_LAYER);
         return RTERROR;
     }
     if (layer_xdata_put(cfg.layer.c_str(), kApp, text.c_str(),
                         layer_flags_get(cfg.layer.c_str()) >= 0 ? 1 : 0) != RTNORM) {
-        msg_alert_two("nFailed save cfg to layer", cfg.layer);
+        settings_save_failed(cfg.layer);
         return RTERROR;
     }
-    state().holding_layer = cfg.layer;
+    find_area_drawing().kept().holding_layer = cfg.layer;
     return RTNORM;
 }
 

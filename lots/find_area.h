@@ -7,7 +7,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "dialog_conventions.h"
 #include "points.h"
 
 struct area_unit_rec {
@@ -64,12 +66,17 @@ find_area_cfg_rec& find_area_cfg();
 // parse gives false (cfg untouched) for a text without all its fields.
 std::string find_area_cfg_text(const find_area_cfg_rec& cfg);
 bool find_area_cfg_parse(const std::string& text, find_area_cfg_rec& cfg);
+// The settings dialog's tiles that show stored values one to one, bound to the
+// record the dialog edits.
+std::vector<dialog_tile> find_area_tiles(find_area_cfg_rec& edit, int luprec);
 
 // The path of "find_area.cfg" under the installation folder.
 std::string find_area_cfg_path();
-// Whether the settings dialog was accepted in the current drawing (cleared when
-// another drawing becomes current).
-int& find_area_confirmed();
+// Whether the settings dialog was accepted in the current drawing (as of the
+// last load: another drawing current makes it a first use again), and the
+// note that it was.
+bool find_area_confirmed();
+void find_area_confirm();
 // Prepares the tables and loads the settings; 0 when the settings layer cannot be made.
 int load_find_area_cfg_file();
 // Stores the settings in the drawing; RTNORM or RTERROR.

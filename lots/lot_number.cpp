@@ -9,31 +9,28 @@
 
 #include "ads.h"
 #include "angles.h"
+#include "constants.h"
 #include "dialog_conventions.h"
+#include "drawing_state.h"
 #include "entity_makers.h"
 #include "layers.h"
 #include "messages.h"
 #include "prompts.h"
 #include "segment_crossings.h"
 #include "settings_store.h"
+#include "settings_table.h"
 #include "sysvar.h"
 #include "text_fields.h"
 
 namespace {
 
 constexpr const char* kApp = "LOT_NUMBER";
-constexpr const char* kSettingsLayer = "Orvik_survey_temp";
-constexpr int kStoredFields = 10;
 
-struct lot_number_state_rec {
-    int set = 0;
-    std::string dwg_path;
-};
-
-lot_number_state_rec& state()
+// Whether the settings were read in the current drawing.
+drawing_state<>& lot_number_drawing()
 {
-    static lot_number_state_rec s;
-    return s;
+    static drawing_state<> state;
+    return state;
 }
 
 // The working values of one call: each mode's own rotation and the reverse flag.
@@ -90,9 +87,8 @@ int label_segment(point3d_rec p1, int reverse)
 // dialog); false when the command is to end.
 bool lot_number_setup()
 {
-    lot_number_state_rec& s = state();
-    dwg_path_track(s.set, s.dwg_path);
-    if (s.set) return true;
+    drawing_state<>& state = lot_number_drawing();
+    if (!state.first_use()) return true;
     settings_key_rec key;
     settings_key_make(key, kApp, "LOT_NUMBER");
     std::string holding;
@@ -103,7 +99,7 @@ bool lot_number_setup()
     lot_number_cfg() = lot_number_cfg_rec{};
     if (!holding.empty()) lot_number_cfg().layer = holding;
     load_lot_number_cfg();
-    s.set = 1;
+    state.set_loaded();
     return dlg_lot_number() == 1;
 }
 
@@ -115,40 +111,35 @@ lot_number_cfg_rec& lot_number_cfg()
     return cfg;
 }
 
+const settings_table<lot_number_cfg_rec>& lot_number_table()
+{
+    using field = settings_field<lot_number_cfg_rec>;
+    using rec = lot_number_cfg_rec;
+    static const settings_table<rec> table{
+        kApp,
+        {field("scale", &rec::scale).stored(3).size().tile("t_scale"),
+         field("rotation", &rec::rotation).stored(6).tile("t_rotation", 10),
+         field("text height", &rec::text_height).stored(3).size().tile("t_text_height"),
+         field("width factor", &rec::width_factor).stored(3).size().tile("t_lot_num_txtwidth"),
+         field("automatic numbers", &rec::auto_number).flag().tile("auto_number_tg"),
+         field("next number", &rec::next_number)
+             .range(1, INT_MAX - 1, "The next number is a whole number from 1 up.")
+             .tile("t_startnum"),
+         field("circle", &rec::circle).flag().tile("circle_tg"),
+         field("circle radius", &rec::circle_radius).stored(3).size().tile("t_cirradius"),
+         field("automatic labels", &rec::auto_label).flag().tile("auto_label_tg"),
+         field("own selection", &rec::select_own).flag().tile("select_tg")}};
+    return table;
+}
+
 std::string lot_number_cfg_text(const lot_number_cfg_rec& cfg)
 {
-    std::string text;
-    comma_list_add(text, cfg.scale, 3);
-    comma_list_add(text, cfg.rotation, 6);
-    comma_list_add(text, cfg.text_height, 3);
-    comma_list_add(text, cfg.width_factor, 3);
-    comma_list_add(text, cfg.auto_number);
-    comma_list_add(text, cfg.next_number);
-    comma_list_add(text, cfg.circle);
-    comma_list_add(text, cfg.circle_radius, 3);
-    comma_list_add(text, cfg.auto_label);
-    comma_list_add(text, cfg.select_own);
-    return text;
+    return settings_text(lot_number_table(), cfg);
 }
 
 bool lot_number_cfg_parse(const std::string& text, lot_number_cfg_rec& cfg)
 {
-    // The store's default (the layer's name) or a stray text has no fields.
-    if (std::count(text.begin(), text.end(), ',') < kStoredFields) return false;
-    auto field = [&](int n) { return str_get_field(text, n, ","); };
-    auto real = [&](int n) { return std::atof(field(n).c_str()); };
-    auto integer = [&](int n) { return std::atoi(field(n).c_str()); };
-    cfg.scale = real(1);
-    cfg.rotation = real(2);
-    cfg.text_height = real(3);
-    cfg.width_factor = real(4);
-    cfg.auto_number = integer(5);
-    cfg.next_number = integer(6);
-    cfg.circle = integer(7);
-    cfg.circle_radius = real(8);
-    cfg.auto_label = integer(9);
-    cfg.select_own = integer(10);
-    return true;
+    return settings_read(lot_number_table(), text, cfg);
 }
 
 int load_lot_number_cfg()
@@ -163,13 +154,13 @@ int save_lot_number_cfg()
 {
     const lot_number_cfg_rec& cfg = lot_number_cfg();
     acdbRegApp(kApp);
-    if (layer_xdata_put(kSettingsLayer, kApp, cfg.layer.c_str(), 1) != RTNORM) {
-        msg_alert_two("nFailed save cfg to layer", kSettingsLayer);
+    if (layer_xdata_put(ORVIK_SETTINGS_LAYER, kApp, cfg.layer.c_str(), 1) != RTNORM) {
+        settings_save_failed(ORVIK_SETTINGS_LAYER);
         return RTERROR;
     }
     const int exists = layer_flags_get(cfg.layer.c_str()) >= 0 ? 1 : 0;
     if (layer_xdata_put(cfg.layer.c_str(), kApp, lot_number_cfg_text(cfg).c_str(), exists) != RTNORM) {
-        msg_alert_two("nFailed save cfg to layer", cfg.layer);
+        settings_save_failed(cfg.layer);
         return RTERROR;
     }
     return RTNORM;
@@ -186,22 +177,13 @@ int dlg_lot_number()
     dialog_def def;
     def.file = "Lot_Number_Dlg.dcl";
     def.name = "lot_number_dlg";
-    def.tiles = {tile_layer("t_layer", edit.layer, 255),
-                 tile_real_positive("t_scale", edit.scale, luprec),
-                 tile_real("t_rotation", edit.rotation, 10),
-                 tile_real_positive("t_text_height", edit.text_height, luprec),
-                 tile_real_positive("t_lot_num_txtwidth", edit.width_factor, luprec),
-                 tile_toggle("auto_number_tg", edit.auto_number),
-                 tile_integer_within("t_startnum", edit.next_number, 1, INT_MAX - 1,
-                                     "The next number is a whole number from 1 up."),
-                 tile_toggle("circle_tg", edit.circle) +
-                     [&](ads_callback_packet* packet) { radius_mode(packet->dialog); },
-                 tile_real_positive("t_cirradius", edit.circle_radius, luprec),
-                 tile_toggle("auto_label_tg", edit.auto_label),
-                 tile_toggle("select_tg", edit.select_own),
-                 tile_button("p_pickrot", 2),
-                 tile_button("ok", DLGOK),
-                 tile_button("cancel", DLGCANCEL)};
+    def.tiles = settings_tiles(lot_number_table(), edit, luprec);
+    settings_tile(def.tiles, "circle_tg") = settings_tile(def.tiles, "circle_tg") +
+                                            [&](ads_callback_packet* packet) { radius_mode(packet->dialog); };
+    // The layer that carries the settings: not among them.
+    def.tiles.insert(def.tiles.begin(), tile_layer("t_layer", edit.layer, 255));
+    def.tiles.insert(def.tiles.end(), {tile_button("p_pickrot", 2), tile_button("ok", DLGOK),
+                                       tile_button("cancel", DLGCANCEL)});
     def.on_open = radius_mode;
     const int status = dialog_run(def, [&](int pick) {
         if (pick == 2) {

@@ -75,10 +75,15 @@ std::string entry_value(const key_string_rec& entry)
 
 }  // namespace
 
+drawing_state<mapinfo_state_rec>& mapinfo_drawing()
+{
+    static drawing_state<mapinfo_state_rec> state;
+    return state;
+}
+
 mapinfo_state_rec& mapinfo_state()
 {
-    static mapinfo_state_rec state;
-    return state;
+    return mapinfo_drawing().kept();
 }
 
 bool mapinfo_fields_read(const std::string& path, std::vector<mapinfo_field_rec>& fields)
@@ -95,9 +100,8 @@ bool mapinfo_fields_read(const std::string& path, std::vector<mapinfo_field_rec>
 
 int mapinfo_fields_load()
 {
+    if (!mapinfo_drawing().first_use()) return 1;
     mapinfo_state_rec& state = mapinfo_state();
-    const std::string path = dwg_full_path();
-    if (state.loaded && str_upper_copy(path) == str_upper_copy(state.dwg_path)) return 1;
     settings_key_make(state.settings_key, MAPINFO_SETTINGS_APP, MAPINFO_SETTINGS_APP);
     settings_key_make(state.acad_key, MAPINFO_DATA_APP, MAPINFO_DATA_APP);
     regapp_register(MAPINFO_SETTINGS_APP);
@@ -112,9 +116,8 @@ int mapinfo_fields_load()
     units_build(state);
     state.settings = mapinfo_settings_rec{};
     mapinfo_settings_read();
-    state.dwg_path = path;
-    state.loaded = 1;
     state.dialog_shown = 0;
+    mapinfo_drawing().set_loaded();
     return 1;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ads.h"
+#include "drawing_state.h"
 #include "points.h"
 #include "settings_store.h"
 
@@ -43,7 +44,7 @@ struct mapinfo_settings_rec {
     point3d_rec table_pos;
 };
 
-// What the command keeps for the life of the plug-in.
+// What the command keeps while a drawing stays current.
 struct mapinfo_state_rec {
     std::vector<mapinfo_field_rec> fields;
     std::vector<mapinfo_unit_rec> area_units;
@@ -51,11 +52,12 @@ struct mapinfo_state_rec {
     mapinfo_settings_rec settings;
     settings_key_rec settings_key{};
     settings_key_rec acad_key{};
-    std::string dwg_path;  // the drawing the lists were loaded for
-    int loaded = 0;
     int dialog_shown = 0;
 };
 
+// The state of the drawing the lists were loaded for; loaded there once the
+// field file and the stored settings were read.
+drawing_state<mapinfo_state_rec>& mapinfo_drawing();
 mapinfo_state_rec& mapinfo_state();
 
 inline constexpr const char* MAPINFO_SETTINGS_APP = "MAPINFODXF";

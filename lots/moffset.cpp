@@ -4,38 +4,34 @@
 #include <string>
 
 #include "ads.h"
+#include "drawing_state.h"
 #include "lot_tools.h"
 #include "numbers.h"
 #include "prompts.h"
 #include "resbuf_util.h"
-#include "settings_store.h"
 #include "sysvar.h"
 #include "text_fields.h"
 
 namespace {
 
+// The step and count of this drawing: kept while it stays current.
 struct moffset_state_rec {
     double step = 0.0;
     int count = 1;
-    std::string dwg_path;
-    int set = 0;
 };
 
-moffset_state_rec& moffset_state()
+drawing_state<moffset_state_rec>& moffset_drawing()
 {
-    static moffset_state_rec state;
+    static drawing_state<moffset_state_rec> state;
     return state;
 }
 
-// The step and count of this drawing: kept while it stays current.
-void moffset_setup()
+// The state of the current drawing, set up on the first use there.
+moffset_state_rec& moffset_state()
 {
-    moffset_state_rec& s = moffset_state();
-    dwg_path_track(s.set, s.dwg_path);
-    if (s.set) return;
-    s.step = 0.0;
-    s.count = 1;
-    s.set = 1;
+    moffset_state_rec& state = moffset_drawing().here();
+    moffset_drawing().set_loaded();
+    return state;
 }
 
 // The offset step, asked until it is more than 0.
@@ -72,7 +68,6 @@ int ask_count(int last)
 
 int b_moffset()
 {
-    moffset_setup();
     moffset_state_rec& s = moffset_state();
     double former = -1.0;
     sysvar_get_real("OFFSETDIST", former);

@@ -10,7 +10,9 @@
 
 #include "ads.h"
 #include "angles.h"
+#include "constants.h"
 #include "dialog_conventions.h"
+#include "drawing_state.h"
 #include "entity_makers.h"
 #include "geometry.h"
 #include "layers.h"
@@ -21,6 +23,7 @@
 #include "resbuf_util.h"
 #include "selection_sets.h"
 #include "settings_store.h"
+#include "settings_table.h"
 #include "sysvar.h"
 #include "text_fields.h"
 #include "text_lines.h"
@@ -30,25 +33,18 @@
 namespace {
 
 constexpr const char* kApp = "RAD_TBL";
-constexpr const char* kSettingsLayer = "Orvik_survey_temp";
-constexpr int kStoredFields = 11;
 
-struct rad_tbl_state_rec {
-    int set = 0;
-    std::string dwg_path;
-};
-
-rad_tbl_state_rec& state()
+// Whether the settings were read in the current drawing.
+drawing_state<>& rad_tbl_drawing()
 {
-    static rad_tbl_state_rec s;
-    return s;
+    static drawing_state<> state;
+    return state;
 }
 
 void rad_tbl_setup()
 {
-    rad_tbl_state_rec& s = state();
-    dwg_path_track(s.set, s.dwg_path);
-    if (s.set) return;
+    drawing_state<>& state = rad_tbl_drawing();
+    if (!state.first_use()) return;
     settings_key_rec key;
     settings_key_make(key, rad_listing_app, rad_listing_app);
     regapp_register(key.app);
@@ -56,16 +52,16 @@ void rad_tbl_setup()
     rad_tbl_cfg() = rad_tbl_cfg_rec{};
     std::string stored;
     if (drawing_setting_find(key, stored) == 1) rad_tbl_cfg_parse(stored, rad_tbl_cfg());
-    s.set = 1;
+    state.set_loaded();
 }
 
 int rad_tbl_save()
 {
     acdbRegApp(kApp);
     const std::string text = rad_tbl_cfg_text(rad_tbl_cfg());
-    if (layer_xdata_put(kSettingsLayer, kApp, text.c_str(), layer_flags_get(kSettingsLayer) >= 0 ? 1 : 0) !=
-        RTNORM) {
-        acutPrintf("\nFailed save cfg to layer %s", kSettingsLayer);
+    if (layer_xdata_put(ORVIK_SETTINGS_LAYER, kApp, text.c_str(),
+                        layer_flags_get(ORVIK_SETTINGS_LAYER) >= 0 ? 1 : 0) != RTNORM) {
+        acutPrintf("\nFailed save cfg to layer %s", ORVIK_SETTINGS_LAYER);
         return RTERROR;
     }
     return RTNORM;
@@ -286,41 +282,39 @@ rad_tbl_cfg_rec& rad_tbl_cfg()
     return cfg;
 }
 
+namespace {
+
+const settings_table<rad_tbl_cfg_rec>& rad_tbl_table()
+{
+    using field = settings_field<rad_tbl_cfg_rec>;
+    using rec = rad_tbl_cfg_rec;
+    static const settings_table<rec> table{
+        kApp,
+        {field("layer", &rec::layer).layer().longest(255).tile("tablelayer_text"),
+         field("scale", &rec::scale).stored(3).size().tile("scaleplot_text"),
+         field("text height", &rec::text_height).stored(3).size().tile("txtheight_text"),
+         field("width factor", &rec::width_factor).stored(3).size().tile("txtwidth_text"),
+         field("rotation", &rec::rotation).stored(6).tile("txtrot_text"),
+         field("station number", &rec::station_number).tile("stn_text"),
+         field("seconds to tens", &rec::round_ten).flag().tile("round_ten_second_tg"),
+         field("file decimals", &rec::file_decimals)
+             .range(0, 16, "The decimals must be 0 to 16.")
+             .tile("txtDecimalText"),
+         field("no header", &rec::no_header).flag().tile("no_header_tg"),
+         field("table x", &rec::table_x).stored(3), field("table y", &rec::table_y).stored(3)}};
+    return table;
+}
+
+}  // namespace
+
 std::string rad_tbl_cfg_text(const rad_tbl_cfg_rec& cfg)
 {
-    std::string text;
-    comma_list_add(text, cfg.layer);
-    comma_list_add(text, cfg.scale, 3);
-    comma_list_add(text, cfg.text_height, 3);
-    comma_list_add(text, cfg.width_factor, 3);
-    comma_list_add(text, cfg.rotation, 6);
-    comma_list_add(text, cfg.station_number);
-    comma_list_add(text, cfg.round_ten);
-    comma_list_add(text, cfg.file_decimals);
-    comma_list_add(text, cfg.no_header);
-    comma_list_add(text, cfg.table_x, 3);
-    comma_list_add(text, cfg.table_y, 3);
-    return text;
+    return settings_text(rad_tbl_table(), cfg);
 }
 
 bool rad_tbl_cfg_parse(const std::string& text, rad_tbl_cfg_rec& cfg)
 {
-    if (std::count(text.begin(), text.end(), ',') < kStoredFields) return false;
-    auto field = [&](int n) { return str_get_field(text, n, ","); };
-    auto real = [&](int n) { return std::atof(field(n).c_str()); };
-    auto integer = [&](int n) { return std::atoi(field(n).c_str()); };
-    cfg.layer = field(1);
-    cfg.scale = real(2);
-    cfg.text_height = real(3);
-    cfg.width_factor = real(4);
-    cfg.rotation = real(5);
-    cfg.station_number = integer(6);
-    cfg.round_ten = integer(7);
-    cfg.file_decimals = integer(8);
-    cfg.no_header = integer(9);
-    cfg.table_x = real(10);
-    cfg.table_y = real(11);
-    return true;
+    return settings_read(rad_tbl_table(), text, cfg);
 }
 
 std::string rad_tbl_file_line(const rad_tbl_point& point, int decimals)
@@ -382,34 +376,22 @@ int b_rad_print_listing()
     dialog_def def;
     def.file = "Rad_Listing_Make_Table_Dlg.dcl";
     def.name = "rad_listing_make_table_dlg";
-    def.tiles = {
-        tile_layer("tablelayer_text", d.edit.layer, 255),
-        tile_real_positive("scaleplot_text", d.edit.scale, luprec),
-        tile_real_positive("txtheight_text", d.edit.text_height, luprec),
-        tile_real_positive("txtwidth_text", d.edit.width_factor, luprec),
-        tile_real("txtrot_text", d.edit.rotation, luprec),
-        tile_integer("stn_text", d.edit.station_number),
-        tile_toggle("round_ten_second_tg", d.edit.round_ten),
-        tile_integer_within("txtDecimalText", d.edit.file_decimals, 0, 16, "The decimals must be 0 to 16."),
-        tile_toggle("no_header_tg", d.edit.no_header) + modes,
-        tile_toggle("createfile_tg", d.create_file) + modes,
-        tile_text("file_text", d.file),
-        tile_action("file_btn",
-                    [&](ads_callback_packet* packet) {
-                        std::string path;
-                        if (!file_dialog_dwgprefix("Ascii File", "", "txt", 1, path)) return;
-                        d.file = path;
-                        ads_set_tile(packet->dialog, "file_text", path.c_str());
-                    }),
-        tile_button("rotation_btn", 2),
-        tile_button("stn_btn", 3),
-        tile_button("picktbl_btn", 4),
-        tile_button("select_obj_btn", 5),
-        tile_button("view_obj_btn", 6),
-        tile_button("stnno_btn", 7),
-        tile_help("text_author", "/survey_menu.htm"),
-        tile_button("ok", DLGOK),
-        tile_button("cancel", DLGCANCEL)};
+    def.tiles = settings_tiles(rad_tbl_table(), d.edit, luprec);
+    settings_tile(def.tiles, "no_header_tg") = settings_tile(def.tiles, "no_header_tg") + modes;
+    def.tiles.insert(
+        def.tiles.end(),
+        {tile_toggle("createfile_tg", d.create_file) + modes, tile_text("file_text", d.file),
+         tile_action("file_btn",
+                     [&](ads_callback_packet* packet) {
+                         std::string path;
+                         if (!file_dialog_dwgprefix("Ascii File", "", "txt", 1, path)) return;
+                         d.file = path;
+                         ads_set_tile(packet->dialog, "file_text", path.c_str());
+                     }),
+         tile_button("rotation_btn", 2), tile_button("stn_btn", 3), tile_button("picktbl_btn", 4),
+         tile_button("select_obj_btn", 5), tile_button("view_obj_btn", 6), tile_button("stnno_btn", 7),
+         tile_help("text_author", "/survey_menu.htm"), tile_button("ok", DLGOK),
+         tile_button("cancel", DLGCANCEL)});
     def.on_open = [&](ads_hdlg dialog) {
         dialog_texts(dialog, d);
         dialog_modes(dialog, d);

@@ -8,13 +8,16 @@
 #include <set>
 
 #include "ads.h"
+#include "constants.h"
 #include "dialog_conventions.h"
+#include "drawing_state.h"
 #include "entity_makers.h"
 #include "geometry.h"
 #include "messages.h"
 #include "polyline_read.h"
 #include "prompts.h"
 #include "selection_sets.h"
+#include "settings_table.h"
 #include "sysvar.h"
 #include "text_fields.h"
 #include "xdata_pending.h"
@@ -22,41 +25,26 @@
 
 namespace {
 
-constexpr const char* kSettingsLayer = "Orvik_survey_temp";
-
-struct rad_state_rec {
-    int loaded = 0;
-    std::string dwg_path;
-};
-
-rad_state_rec& rad_state()
+// Whether the settings were read in the current drawing.
+drawing_state<>& rad_drawing()
 {
-    static rad_state_rec state;
+    static drawing_state<> state;
     return state;
-}
-
-bool key_is(const std::string& key, const char* known)
-{
-    std::string a = key, b = known;
-    str_upper(a);
-    str_upper(b);
-    return a == b;
 }
 
 // The settings set up for the current drawing: read from it on the first use
 // and whenever another drawing has become current.
 void rad_setup()
 {
-    rad_state_rec& state = rad_state();
-    dwg_path_track(state.loaded, state.dwg_path);
-    if (state.loaded) return;
+    drawing_state<>& state = rad_drawing();
+    if (!state.first_use()) return;
     settings_key_rec key;
     settings_key_make(key, rad_listing_app, rad_listing_app);
     std::string stored;
     drawing_setting_get(key, stored);
     rad_listing() = rad_listing_rec{};
     load_radlisting_cfg();
-    state.loaded = 1;
+    state.set_loaded();
 }
 
 // Numbers the vertices in turn; stops when no number is left to give.
@@ -69,14 +57,6 @@ void number_points(const numbered_point_list& vertices, bool from_last)
         for (const numbered_point& v : vertices)
             if (!rad_next_number(v.point)) return;
     }
-}
-
-// A stored or typed number as an int; one beyond the int's range is taken as
-// its end, which rad_next_number then refuses.
-int number_from_text(const std::string& text)
-{
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 // The pick loop: a point numbers it; "X" saves and returns.
@@ -138,65 +118,48 @@ rad_listing_rec& rad_listing()
     return cfg;
 }
 
+namespace {
+
+const settings_table<rad_listing_rec>& rad_listing_table()
+{
+    using field = settings_field<rad_listing_rec>;
+    using rec = rad_listing_rec;
+    static const settings_table<rec> table{
+        rad_listing_app,
+        {field("point layer", &rec::point_layer).layer().keyed("POINT_LAYER"),
+         field("text layer", &rec::text_layer).layer().keyed("TEXT_LAYER"),
+         field("scale", &rec::scale).stored(3).size().keyed("SCALE"),
+         field("text height", &rec::text_height).stored(3).size().keyed("TEXT_HEIGHT"),
+         field("text width", &rec::text_width).stored(3).size().keyed("TEXT_WIDTH"),
+         field("text rotation", &rec::text_rotation).stored(6).keyed("TEXT_ROT"),
+         field("point option", &rec::point_option).keyed("PNT_OPT"),
+         field("modified layer", &rec::modified_layer).keyed("MODIFIED_LAYER"),
+         field("next number", &rec::next_number).keyed("START_NUMBER"),
+         field("all points", &rec::select_all).keyed("SELECT_ALL_TG")}};
+    return table;
+}
+
+}  // namespace
+
 std::vector<key_string_rec> rad_listing_list(const rad_listing_rec& cfg)
 {
-    std::vector<key_string_rec> list;
-    key_string_push_format(0, "INDEX=", nullptr, 0, 11, 3, list);
-    key_string_push_format(0, "POINT_LAYER=", cfg.point_layer.c_str(), 0, 0, 1, list);
-    key_string_push_format(0, "TEXT_LAYER=", cfg.text_layer.c_str(), 0, 0, 1, list);
-    key_string_push_format(0, "SCALE=", nullptr, cfg.scale, 3, 2, list);
-    key_string_push_format(0, "TEXT_HEIGHT=", nullptr, cfg.text_height, 3, 2, list);
-    key_string_push_format(0, "TEXT_WIDTH=", nullptr, cfg.text_width, 3, 2, list);
-    key_string_push_format(0, "TEXT_ROT=", nullptr, cfg.text_rotation, 6, 2, list);
-    key_string_push_format(0, "PNT_OPT=", nullptr, 0, cfg.point_option, 3, list);
-    key_string_push_format(0, "MODIFIED_LAYER=", nullptr, 0, cfg.modified_layer, 3, list);
-    key_string_push_format(0, "START_NUMBER=", nullptr, 0, cfg.next_number, 3, list);
-    key_string_push_format(0, "SELECT_ALL_TG=", nullptr, 0, cfg.select_all, 3, list);
-    return list;
+    return settings_entries(rad_listing_table(), cfg);
 }
 
 void rad_listing_parse(const std::vector<key_string_rec>& list, rad_listing_rec& cfg)
 {
-    if (list.empty()) return;
-    const std::vector<std::string> head = str_split(list[0].text, '=');
-    const int count = head.size() > 1 ? std::atoi(head[1].c_str()) : 0;
-    for (int i = 1; i < count && i < static_cast<int>(list.size()); ++i) {
-        const std::string& entry = list[i].text;
-        const size_t eq = entry.find('=');
-        if (eq == std::string::npos) continue;
-        const std::string key = entry.substr(0, eq), value = entry.substr(eq + 1);
-        if (key_is(key, "POINT_LAYER"))
-            cfg.point_layer = value;
-        else if (key_is(key, "TEXT_LAYER"))
-            cfg.text_layer = value;
-        else if (key_is(key, "SCALE"))
-            cfg.scale = std::atof(value.c_str());
-        else if (key_is(key, "TEXT_HEIGHT"))
-            cfg.text_height = std::atof(value.c_str());
-        else if (key_is(key, "TEXT_WIDTH"))
-            cfg.text_width = std::atof(value.c_str());
-        else if (key_is(key, "TEXT_ROT"))
-            cfg.text_rotation = std::atof(value.c_str());
-        else if (key_is(key, "PNT_OPT"))
-            cfg.point_option = std::atoi(value.c_str());
-        else if (key_is(key, "MODIFIED_LAYER"))
-            cfg.modified_layer = std::atoi(value.c_str());
-        else if (key_is(key, "START_NUMBER"))
-            cfg.next_number = number_from_text(value);
-        else if (key_is(key, "SELECT_ALL_TG"))
-            cfg.select_all = std::atoi(value.c_str());
-    }
+    settings_read_entries(rad_listing_table(), list, cfg);
 }
 
 int save_radlisting_cfg()
 {
-    return layer_xdata_save_list(kSettingsLayer, rad_listing_app, 1, rad_listing_list(rad_listing()));
+    return layer_xdata_save_list(ORVIK_SETTINGS_LAYER, rad_listing_app, 1, rad_listing_list(rad_listing()));
 }
 
 int load_radlisting_cfg()
 {
     std::vector<key_string_rec> list;
-    if (drawing_setting_read_list(rad_listing_app, kSettingsLayer, list) != 1) return 0;
+    if (drawing_setting_read_list(rad_listing_app, ORVIK_SETTINGS_LAYER, list) != 1) return 0;
     rad_listing_parse(list, rad_listing());
     return 1;
 }

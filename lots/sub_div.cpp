@@ -12,6 +12,7 @@
 
 #include "ads.h"
 #include "angles.h"
+#include "drawing_state.h"
 #include "entity_makers.h"
 #include "geometry.h"
 #include "numbers.h"
@@ -278,21 +279,25 @@ bool ask_continue()
 
 }  // namespace
 
+namespace {
+
+drawing_state<subdiv_rec>& subdiv_drawing()
+{
+    static drawing_state<subdiv_rec> state;
+    return state;
+}
+
+}  // namespace
+
 subdiv_rec& subdiv()
 {
-    static subdiv_rec record;
-    return record;
+    return subdiv_drawing().kept();
 }
 
 void subdiv_setup()
 {
-    subdiv_rec& s = subdiv();
-    dwg_path_track(s.set, s.dwg_path);
-    if (s.set) return;
-    const std::string path = s.dwg_path;
-    s = subdiv_rec{};
-    s.dwg_path = path;
-    s.set = 1;
+    subdiv_drawing().here();
+    subdiv_drawing().set_loaded();
 }
 
 int ask_required_area()

@@ -14,12 +14,11 @@ struct subdiv_rec {
     double area_m2 = 0.0;
     int unit = 0;
     std::string continue_answer = "Yes";
-    std::string dwg_path;
-    int set = 0;
 };
+// The record of the drawing of the last use.
 subdiv_rec& subdiv();
-// Sets the record up on the first call and again when the drawing's full path
-// has changed.
+// Sets the record up on the first call in the current drawing: its defaults
+// again when another drawing (or this one under another full path) is current.
 void subdiv_setup();
 
 // Asks the next required area: 1 with the value in the record, 0 when the user

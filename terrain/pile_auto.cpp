@@ -21,13 +21,13 @@
 #include "prompts.h"
 #include "selection_sets.h"
 #include "settings_store.h"
+#include "settings_table.h"
 #include "text_fields.h"
 
 namespace {
 
 constexpr const char* kApp = "PILE_AUTO";
 constexpr const char* kTagApp = "PILE_AUTO_DAT";
-constexpr int kEntryCount = 10;
 constexpr int kStatusBlockFile = 2;
 constexpr int kStatusPickRotation = 3;
 constexpr int kStatusProposedLayer = 4;
@@ -145,48 +145,46 @@ pile_auto_rec pile_auto_defaults()
     return cfg;
 }
 
+namespace {
+
+const settings_table<pile_auto_rec>& pile_auto_table()
+{
+    using field = settings_field<pile_auto_rec>;
+    using rec = pile_auto_rec;
+    static const settings_table<rec> table{
+        kApp,
+        {field("eccentricity layer", &rec::ecc_layer).keyed("PILE_ECC_LAYER"),
+         field("proposed-pile layer", &rec::proposed_layer).keyed("PROPOSED_LAYER"),
+         field("surveyed-point layer", &rec::surveyed_layer).keyed("SURVEYED_LAYER"),
+         field("arrow block", &rec::block_file).whole().keyed("PILE_BLOCK"),
+         field("scale", &rec::scale).stored(3).size().keyed("SCALE"),
+         field("text height", &rec::text_height).stored(3).size().keyed("TEXT_HEIGHT"),
+         field("text width", &rec::width_factor).stored(3).size().keyed("TEXT_WIDTH"),
+         field("grid rotation", &rec::grid_rotation).stored(3).keyed("GRID_ROT"),
+         field("object position", &rec::object_position)
+             .range(0, 2, "The object type is one of the list.")
+             .keyed("OBJECT_POSITION")}};
+    return table;
+}
+
+}  // namespace
+
 std::vector<std::string> pile_auto_cfg_entries(const pile_auto_rec& cfg)
 {
-    return {"INDEX=" + std::to_string(kEntryCount),
-            "PILE_ECC_LAYER=" + cfg.ecc_layer,
-            "PROPOSED_LAYER=" + cfg.proposed_layer,
-            "SURVEYED_LAYER=" + cfg.surveyed_layer,
-            "PILE_BLOCK=" + cfg.block_file,
-            "SCALE=" + rtos_decimal(cfg.scale, 3),
-            "TEXT_HEIGHT=" + rtos_decimal(cfg.text_height, 3),
-            "TEXT_WIDTH=" + rtos_decimal(cfg.width_factor, 3),
-            "GRID_ROT=" + rtos_decimal(cfg.grid_rotation, 3),
-            "OBJECT_POSITION=" + std::to_string(cfg.object_position)};
+    std::vector<std::string> entries;
+    for (const key_string_rec& entry : settings_entries(pile_auto_table(), cfg))
+        entries.push_back(entry.text);
+    return entries;
 }
 
 void pile_auto_cfg_read(const std::vector<std::string>& entries, pile_auto_rec& cfg)
 {
-    if (entries.empty()) return;
-    const std::string& first = entries[0];
-    const size_t equals = first.find('=');
-    const int count = equals == std::string::npos ? 0 : std::atoi(first.c_str() + equals + 1);
-    for (int i = 1; i < count && i < static_cast<int>(entries.size()); ++i) {
-        const std::string& entry = entries[static_cast<size_t>(i)];
-        const size_t at = entry.find('=');
-        if (at == std::string::npos) continue;
-        const std::string key = entry.substr(0, at), value = entry.substr(at + 1);
-        auto is = [&](const char* name) { return strcasecmp(key.c_str(), name) == 0; };
-        const bool number = str_is_number(value) == 4;
-        const double real = std::strtod(value.c_str(), nullptr);
-        if (is("PILE_ECC_LAYER") && !value.empty()) cfg.ecc_layer = value;
-        if (is("PROPOSED_LAYER") && !value.empty()) cfg.proposed_layer = value;
-        if (is("SURVEYED_LAYER") && !value.empty()) cfg.surveyed_layer = value;
-        if (is("PILE_BLOCK") && !value.empty()) cfg.block_file = pile_block_file(value);
-        if (is("SCALE") && number && real > 0) cfg.scale = real;
-        if (is("TEXT_HEIGHT") && number && real > 0) cfg.text_height = real;
-        if (is("TEXT_WIDTH") && number && real > 0) cfg.width_factor = real;
-        if (is("GRID_ROT") && number) cfg.grid_rotation = real;
-        if (is("OBJECT_POSITION") && number) {
-            const int position = std::atoi(value.c_str());
-            if (position >= 0 && position < static_cast<int>(cfg.object_types.size()))
-                cfg.object_position = position;
-        }
-    }
+    std::vector<key_string_rec> list;
+    for (const std::string& entry : entries) key_string_push(list, 0, entry.c_str());
+    const std::string block = cfg.block_file;
+    settings_read_entries(pile_auto_table(), list, cfg);
+    // The fixed path older drawings stored stands for the installed drawing.
+    if (cfg.block_file != block) cfg.block_file = pile_block_file(cfg.block_file);
 }
 
 pile_match_result pile_auto_match(numbered_point_list& proposed, const numbered_point_list& surveyed)

@@ -62,6 +62,9 @@ pile_pick_cfg_rec& pile_pick_cfg();
 pile_pick_cfg_rec pile_pick_defaults();
 // "scale,height,width,rotation,lock,block," as stored on the eccentricity layer.
 std::string pile_pick_cfg_text(const pile_pick_cfg_rec& cfg);
+// Reads that text over cfg: each field that reads is taken (a bad one is named
+// and keeps its value); the arrow block's path whole, commas and all.
+void pile_pick_cfg_parse(const std::string& text, pile_pick_cfg_rec& cfg);
 // Saves the layer name on the settings layer and the list on the eccentricity
 // layer (made when missing); false after the alert.
 bool pile_pick_cfg_save(const pile_pick_cfg_rec& cfg);

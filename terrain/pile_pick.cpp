@@ -16,6 +16,7 @@
 #include "prompts.h"
 #include "selection_sets.h"
 #include "settings_store.h"
+#include "settings_table.h"
 #include "sysvar.h"
 #include "text_fields.h"
 
@@ -26,26 +27,6 @@ constexpr size_t kNameLimit = 254;  // names and paths under 255 characters
 constexpr int kStatusPickRotation = 2;
 constexpr int kStatusBlockFile = 3;
 constexpr int kStatusExtra = 4;
-
-// A stored number above 0 replaces the default; any other text keeps it.
-void take_positive(const std::string& field, double& value)
-{
-    if (str_is_number(field) == 4 && std::strtod(field.c_str(), nullptr) > 0)
-        value = std::strtod(field.c_str(), nullptr);
-}
-
-// Fields 1 to 6 of the stored list over the defaults.
-void pile_pick_cfg_parse(const std::string& text, pile_pick_cfg_rec& cfg)
-{
-    const std::vector<std::string> fields = str_split(text, ',');
-    auto field = [&](size_t n) { return n <= fields.size() ? str_trim(fields[n - 1]) : std::string(); };
-    take_positive(field(1), cfg.scale);
-    take_positive(field(2), cfg.text_height);
-    take_positive(field(3), cfg.width_factor);
-    if (str_is_number(field(4)) == 4) cfg.grid_rotation = std::strtod(field(4).c_str(), nullptr);
-    if (str_is_number(field(5)) == 4) cfg.lock_layer = std::atoi(field(5).c_str());
-    if (!field(6).empty()) cfg.block_file = pile_block_file(field(6));
-}
 
 // Reads the layer's name and its list; false after the alert when the
 // settings layer cannot be read or made.
@@ -96,6 +77,29 @@ pick_answer ask_pick(const std::string& prompt, const point3d_rec* base, point3d
 
 }  // namespace
 
+const settings_table<pile_pick_cfg_rec>& pile_pick_table()
+{
+    using field = settings_field<pile_pick_cfg_rec>;
+    using rec = pile_pick_cfg_rec;
+    static const settings_table<rec> table{
+        kApp,
+        {field("scale", &rec::scale).stored(3).size().tile("t_scale"),
+         field("text height", &rec::text_height).stored(3).size().tile("t_txth"),
+         field("width factor", &rec::width_factor).stored(3).size().tile("t_width"),
+         field("grid rotation", &rec::grid_rotation).stored(6),
+         field("lock layer", &rec::lock_layer).flag().tile("lock_layer_tg"),
+         // A drawing's path: Windows folder names may hold commas.
+         field("arrow block", &rec::block_file).whole().longest(kNameLimit).tile("t_blockname")}};
+    return table;
+}
+
+// Fields 1 to 6 of the stored list over the defaults; the arrow block stored
+// as the fixed path of older drawings stands for the installed one.
+void pile_pick_cfg_parse(const std::string& text, pile_pick_cfg_rec& cfg)
+{
+    if (settings_read(pile_pick_table(), text, cfg)) cfg.block_file = pile_block_file(cfg.block_file);
+}
+
 pile_pick_cfg_rec& pile_pick_cfg()
 {
     static pile_pick_cfg_rec cfg;
@@ -111,25 +115,18 @@ pile_pick_cfg_rec pile_pick_defaults()
 
 std::string pile_pick_cfg_text(const pile_pick_cfg_rec& cfg)
 {
-    std::string text;
-    comma_list_add(text, cfg.scale, 3);
-    comma_list_add(text, cfg.text_height, 3);
-    comma_list_add(text, cfg.width_factor, 3);
-    comma_list_add(text, cfg.grid_rotation, 6);
-    comma_list_add(text, cfg.lock_layer);
-    comma_list_add(text, cfg.block_file);
-    return text;
+    return settings_text(pile_pick_table(), cfg);
 }
 
 bool pile_pick_cfg_save(const pile_pick_cfg_rec& cfg)
 {
     layer_ensure(cfg.layer.c_str());
     if (layer_xdata_put(ORVIK_SETTINGS_LAYER, kApp, cfg.layer.c_str(), 1) != RTNORM) {
-        msg_alert_two("nFailed save cfg to layer", ORVIK_SETTINGS_LAYER);
+        settings_save_failed(ORVIK_SETTINGS_LAYER);
         return false;
     }
     if (layer_xdata_put(cfg.layer.c_str(), kApp, pile_pick_cfg_text(cfg).c_str(), 1) != RTNORM) {
-        msg_alert_two("nFailed save cfg to layer", cfg.layer);
+        settings_save_failed(cfg.layer);
         return false;
     }
     return true;
@@ -143,12 +140,8 @@ int piling_pick_dlg_run()
     dialog_def def{
         "Piling_pick_Dlg.dcl",
         "piling_pick_dlg",
-        {tile_layer("t_layer", work.layer, kNameLimit), tile_real_positive("t_scale", work.scale, decimals),
-         tile_real_positive("t_txth", work.text_height, decimals),
-         tile_real_positive("t_width", work.width_factor, decimals),
-         tile_text("t_blockname", work.block_file, kNameLimit), tile_toggle("lock_layer_tg", work.lock_layer),
-         tile_button("pick_gridrot_btn", kStatusPickRotation), tile_button("blockname_btn", kStatusBlockFile),
-         tile_button("extra_btn", kStatusExtra),
+        {tile_layer("t_layer", work.layer, kNameLimit), tile_button("pick_gridrot_btn", kStatusPickRotation),
+         tile_button("blockname_btn", kStatusBlockFile), tile_button("extra_btn", kStatusExtra),
          tile_action("default_btn",
                      [&cfg](ads_callback_packet* packet) {
                          const int loaded = cfg.loaded;
@@ -158,6 +151,8 @@ int piling_pick_dlg_run()
                      }),
          tile_button("ok", DLGOK), tile_button("cancel", DLGCANCEL),
          tile_help("text_author", "/utiliti_menu.htm")}};
+    const std::vector<dialog_tile> stored = settings_tiles(pile_pick_table(), work, decimals);
+    def.tiles.insert(def.tiles.begin() + 1, stored.begin(), stored.end());
     // The rotation is set by picking its bearing, never typed.
     def.on_open = [&](ads_hdlg dialog) {
         ads_set_tile(dialog, "t_rot", rtos_decimal(work.grid_rotation, decimals).c_str());

@@ -17,6 +17,7 @@
 #include "prompts.h"
 #include "resbuf_util.h"
 #include "settings_store.h"
+#include "settings_table.h"
 #include "sysvar.h"
 #include "text_fields.h"
 
@@ -128,32 +129,36 @@ cutting_cfg_rec& cutting_cfg()
     return cfg;
 }
 
+namespace {
+
+// The width text, ",", the path text, ",", the auto flag: the texts as the
+// dialog shows them, commas only between them.
+const settings_table<cutting_cfg_rec>& cutting_table()
+{
+    using field = settings_field<cutting_cfg_rec>;
+    using rec = cutting_cfg_rec;
+    static const settings_table<rec> table{
+        kApp,
+        {field("width", &rec::width).written_by(exact_text).size().longest(kWidthTextLimit),
+         field("path divisor", &rec::path)
+             .written_by(exact_text)
+             .range(kPathLowest, kPathAbove)
+             .longest(kPathTextLimit),
+         field("auto flag", &rec::auto_flag).flag()},
+        false};
+    return table;
+}
+
+}  // namespace
+
 std::string cutting_cfg_text(const cutting_cfg_rec& cfg)
 {
-    return exact_text(cfg.width) + "," + exact_text(cfg.path) + "," + std::to_string(cfg.auto_flag);
+    return settings_text(cutting_table(), cfg);
 }
 
 void cutting_cfg_parse(const std::string& text, cutting_cfg_rec& cfg)
 {
-    const std::vector<std::string> fields = str_split(text, ',');
-    auto field = [&](size_t n) { return n <= fields.size() ? str_trim(fields[n - 1]) : std::string(); };
-    double value = 0;
-    const cutting_cfg_rec defaults;
-    if (number_text(field(1).c_str(), kWidthTextLimit, value) && width_good(value)) {
-        cfg.width = value;
-    } else {
-        cfg.width = defaults.width;
-        acutPrintf("\nThe stored cutting width \"%s\" is no width above 0; %s is taken.", field(1).c_str(),
-                   exact_text(cfg.width).c_str());
-    }
-    if (number_text(field(2).c_str(), kPathTextLimit, value) && path_good(value)) {
-        cfg.path = value;
-    } else {
-        cfg.path = defaults.path;
-        acutPrintf("\nThe stored path divisor \"%s\" is not from 1 up to 9; %s is taken.", field(2).c_str(),
-                   exact_text(cfg.path).c_str());
-    }
-    cfg.auto_flag = field(3) == "0" ? 0 : 1;
+    settings_read(cutting_table(), text, cfg);
 }
 
 int cutting_dlg_run(bool for_pick)

@@ -10,6 +10,7 @@
 #include "angles.h"
 #include "constants.h"
 #include "dialog_conventions.h"
+#include "drawing_state.h"
 #include "entity_makers.h"
 #include "geometry.h"
 #include "layers.h"
@@ -27,18 +28,13 @@ namespace {
 constexpr const char* kApp = "TCURVE";
 constexpr const char* kDefaultLayer = "Transition_curve";
 constexpr const char* kDialogFile = "Transition_curve_Dlg.dcl";
-constexpr int kFields = 18;
 constexpr int kStatusPickIp = 2, kStatusPickTable = 3, kStatusPickRotation = 4, kStatusCalculate = 5,
               kStatusView = 6, kStatusSample = 7;
 
-struct tcurve_state_rec {
-    int loaded = 0;
-    std::string path;
-};
-
-tcurve_state_rec& state()
+// Whether the settings were read in the current drawing.
+drawing_state<>& tcurve_drawing()
 {
-    static tcurve_state_rec s;
+    static drawing_state<> s;
     return s;
 }
 
@@ -46,9 +42,8 @@ tcurve_state_rec& state()
 // from the settings layer, and the comma list that layer carries.
 bool setup_settings()
 {
-    tcurve_state_rec& s = state();
-    dwg_path_track(s.loaded, s.path);
-    if (s.loaded) return true;
+    drawing_state<>& s = tcurve_drawing();
+    if (!s.first_use()) return true;
     settings_key_rec key;
     settings_key_make(key, kApp, kDefaultLayer);
     std::string layer;
@@ -67,11 +62,8 @@ bool setup_settings()
     if (drawing_setting_read(kApp, w.layer.c_str(), text) == 1) {
         std::vector<int> bad;
         tcurve_settings_parse(text, w, bad);
-        for (int field : bad)
-            acutPrintf("\nField %d of the stored curve settings cannot be read; it keeps its default.",
-                       field);
     }
-    s.loaded = 1;
+    s.set_loaded();
     return true;
 }
 
@@ -371,60 +363,43 @@ bool tcurve_setup()
     return setup_settings();
 }
 
+namespace {
+
+const settings_table<tcurve_work_rec>& tcurve_table()
+{
+    using field = settings_field<tcurve_work_rec>;
+    using rec = tcurve_work_rec;
+    static const settings_table<rec> table = [] {
+        settings_table<rec> made{kApp, tcurve_table_fields<rec>()};
+        const std::vector<field> rest = {
+            field("IP name", &rec::ip_name),
+            field("first chainage", &rec::ch_T1).stored(3),
+            field("first transition", &rec::L1).stored(3).non_negative(),
+            field("two transitions", &rec::two_transitions).flag(),
+            field("second transition", &rec::L2).stored(3).non_negative(),
+            field("radius", &rec::R).stored(3).non_negative(),
+            field("shortest chord", &rec::min_chord).stored(3).non_negative(),
+            field("transition interval", &rec::interval_t).stored(3).non_negative(),
+            field("circular interval", &rec::interval_c).stored(3).non_negative(),
+            field("print", &rec::print_flag).flag(),
+            field("chords asked", &rec::ask_chords).flag(),
+            field("circular length", &rec::curve_length).flag()};
+        made.fields.insert(made.fields.end(), rest.begin(), rest.end());
+        return made;
+    }();
+    return table;
+}
+
+}  // namespace
+
 std::string tcurve_settings_text(const tcurve_work_rec& w)
 {
-    std::string text =
-        tcurve_table_fields_text(w.scale, w.rotation, w.text_height, w.text_width, w.table_x, w.table_y);
-    comma_list_add(text, w.ip_name);
-    comma_list_add(text, w.ch_T1, 3);
-    comma_list_add(text, w.L1, 3);
-    comma_list_add(text, w.two_transitions);
-    comma_list_add(text, w.L2, 3);
-    comma_list_add(text, w.R, 3);
-    comma_list_add(text, w.min_chord, 3);
-    comma_list_add(text, w.interval_t, 3);
-    comma_list_add(text, w.interval_c, 3);
-    comma_list_add(text, w.print_flag);
-    comma_list_add(text, w.ask_chords);
-    comma_list_add(text, w.curve_length);
-    return text;
+    return settings_text(tcurve_table(), w);
 }
 
 void tcurve_settings_parse(const std::string& text, tcurve_work_rec& w, std::vector<int>& bad_fields)
 {
-    double* reals[kFields + 1] = {nullptr,       &w.scale,   &w.rotation, &w.text_height, &w.text_width,
-                                  &w.table_x,    &w.table_y, nullptr,     &w.ch_T1,       &w.L1,
-                                  nullptr,       &w.L2,      &w.R,        &w.min_chord,   &w.interval_t,
-                                  &w.interval_c, nullptr,    nullptr,     nullptr};
-    int* flags[kFields + 1] = {};
-    flags[10] = &w.two_transitions;
-    flags[16] = &w.print_flag;
-    flags[17] = &w.ask_chords;
-    flags[18] = &w.curve_length;
-    for (int n = 1; n <= kFields; ++n) {
-        const std::string field = str_get_field(text, n, ",");
-        if (n == 7) {
-            if (!field.empty()) w.ip_name = field;
-            continue;
-        }
-        if (str_is_number(field) != 4) {
-            bad_fields.push_back(n);
-            continue;
-        }
-        if (reals[n]) *reals[n] = std::atof(field.c_str());
-        if (flags[n]) *flags[n] = std::atoi(field.c_str()) != 0 ? 1 : 0;
-    }
-    // Values the dialog would refuse keep their defaults.
-    const tcurve_work_rec defaults;
-    if (!(w.scale > 0)) w.scale = defaults.scale;
-    if (!(w.text_height > 0)) w.text_height = defaults.text_height;
-    if (!(w.text_width > 0)) w.text_width = defaults.text_width;
-    if (!(w.min_chord >= 0)) w.min_chord = defaults.min_chord;
-    if (!(w.L1 >= 0)) w.L1 = 0;
-    if (!(w.L2 >= 0)) w.L2 = 0;
-    if (!(w.R >= 0)) w.R = 0;
-    if (!(w.interval_t >= 0)) w.interval_t = 0;
-    if (!(w.interval_c >= 0)) w.interval_c = 0;
+    settings_read(tcurve_table(), text, w, &bad_fields);
 }
 
 int tcurve_command()
@@ -517,18 +492,5 @@ void tcurve_settings_save(const char* app, const std::string& layer, const std::
     layer_ensure(layer.c_str());
     if (layer_xdata_put(ORVIK_SETTINGS_LAYER, app, layer.c_str(), 1) != RTNORM ||
         layer_xdata_put(layer.c_str(), app, text.c_str(), 1) != RTNORM)
-        msg_alert_two("nFailed save cfg to layer", layer);
-}
-
-std::string tcurve_table_fields_text(double scale, double rotation, double text_height, double text_width,
-                                     double table_x, double table_y)
-{
-    std::string text;
-    comma_list_add(text, scale, 3);
-    comma_list_add(text, rotation, 6);
-    comma_list_add(text, text_height, 3);
-    comma_list_add(text, text_width, 3);
-    comma_list_add(text, table_x, 3);
-    comma_list_add(text, table_y, 3);
-    return text;
+        settings_save_failed(layer);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "route_curve.h"
+#include "settings_table.h"
 
 // Texts written line under line from a table position: the texts of a line
 // run along the rotation (a bearing; 90 reads across the drawing), and each
@@ -64,8 +65,17 @@ void tcurve_table_print(const tcurve_table_rec& table);
 
 // The six fields both route-curve settings lists begin with: plot scale,
 // table rotation, text height and width factor, and the table position.
-std::string tcurve_table_fields_text(double scale, double rotation, double text_height, double text_width,
-                                     double table_x, double table_y);
+template <typename Rec>
+std::vector<settings_field<Rec>> tcurve_table_fields()
+{
+    using field = settings_field<Rec>;
+    return {field("scale", &Rec::scale).stored(3).size(),
+            field("rotation", &Rec::rotation).stored(6),
+            field("text height", &Rec::text_height).stored(3).size(),
+            field("text width", &Rec::text_width).stored(3).size(),
+            field("table x", &Rec::table_x).stored(3),
+            field("table y", &Rec::table_y).stored(3)};
+}
 
 // Saves a route-curve command's settings under its application: the curve
 // layer's name on the settings layer, the comma list on the curve layer; an

@@ -10,6 +10,7 @@
 #include "angles.h"
 #include "constants.h"
 #include "dialog_conventions.h"
+#include "drawing_state.h"
 #include "geometry.h"
 #include "layers.h"
 #include "messages.h"
@@ -39,16 +40,20 @@ struct rad_settings_rec {
     int round_seconds = 0;
 };
 
+// The settings of the current drawing, loaded once read there.
 struct rad_state_rec {
-    int loaded = 0;
-    std::string path;
     rad_settings_rec settings;
 };
 
+drawing_state<rad_state_rec>& rad_drawing()
+{
+    static drawing_state<rad_state_rec> s;
+    return s;
+}
+
 rad_state_rec& state()
 {
-    static rad_state_rec s;
-    return s;
+    return rad_drawing().kept();
 }
 
 // A curve polyline read back: its stations, their names and its IP's name.
@@ -58,42 +63,29 @@ struct curve_rec {
     std::string ip_name;
 };
 
-std::string settings_text(const rad_settings_rec& r)
+const settings_table<rad_settings_rec>& rad_table()
 {
-    std::string text =
-        tcurve_table_fields_text(r.scale, r.rotation, r.text_height, r.text_width, r.table_x, r.table_y);
-    comma_list_add(text, r.station_name);
-    comma_list_add(text, r.round_seconds);
-    return text;
+    using field = settings_field<rad_settings_rec>;
+    static const settings_table<rad_settings_rec> table = [] {
+        settings_table<rad_settings_rec> made{kApp, tcurve_table_fields<rad_settings_rec>()};
+        made.fields.push_back(field("station name", &rad_settings_rec::station_name));
+        made.fields.push_back(field("seconds to tens", &rad_settings_rec::round_seconds).flag());
+        return made;
+    }();
+    return table;
 }
 
-void settings_parse(const std::string& text, rad_settings_rec& r)
+std::string settings_text(const rad_settings_rec& r)
 {
-    double* reals[] = {&r.scale, &r.rotation, &r.text_height, &r.text_width, &r.table_x, &r.table_y};
-    for (int n = 1; n <= 6; ++n) {
-        const std::string field = str_get_field(text, n, ",");
-        if (str_is_number(field) == 4)
-            *reals[n - 1] = std::atof(field.c_str());
-        else
-            acutPrintf(
-                "\nField %d of the stored radiation table settings cannot be read; it keeps its value.", n);
-    }
-    const std::string name = str_get_field(text, 7, ",");
-    if (!name.empty()) r.station_name = name;
-    r.round_seconds = std::atoi(str_get_field(text, 8, ",").c_str()) != 0 ? 1 : 0;
-    const rad_settings_rec defaults;
-    if (!(r.scale > 0)) r.scale = defaults.scale;
-    if (!(r.text_height > 0)) r.text_height = defaults.text_height;
-    if (!(r.text_width > 0)) r.text_width = defaults.text_width;
+    return settings_text(rad_table(), r);
 }
 
 // The settings of the drawing; on first use the sizes and rotation of the
 // curve settings.
 bool setup()
 {
-    rad_state_rec& s = state();
-    dwg_path_track(s.loaded, s.path);
-    if (s.loaded) return true;
+    rad_state_rec& s = rad_drawing().here();
+    if (rad_drawing().loaded()) return true;
     if (!tcurve_setup()) return false;
     settings_key_rec key;
     settings_key_make(key, kApp, kDefaultLayer);
@@ -107,7 +99,7 @@ bool setup()
     if (!layer.empty() && layer.find_first_of("*,") == std::string::npos) r.layer = layer;
     std::string text;
     if (drawing_setting_read(kApp, r.layer.c_str(), text) == 1) {
-        settings_parse(text, r);
+        settings_read(rad_table(), text, r);
     } else {
         const tcurve_work_rec& w = tcwk();
         r.scale = w.scale;
@@ -115,7 +107,7 @@ bool setup()
         r.text_width = w.text_width;
         r.rotation = w.rotation;
     }
-    s.loaded = 1;
+    rad_drawing().set_loaded();
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "constants.h"
 #include "dialog_conventions.h"
 #include "drafting_settings.h"
+#include "drawing_state.h"
 #include "entity_makers.h"
 #include "entity_readers.h"
 #include "geometry.h"
@@ -24,6 +25,7 @@
 #include "resbuf_util.h"
 #include "selection_sets.h"
 #include "settings_store.h"
+#include "settings_table.h"
 #include "text_fields.h"
 
 namespace {
@@ -37,14 +39,10 @@ constexpr size_t kUnitLimit = 9;
 // through a contour vertex meets the pieces on both sides of it).
 constexpr double kSameCrossing = 1e-9;
 
-struct cnt_label_state_rec {
-    int loaded = 0;
-    std::string dwg_path;
-};
-
-cnt_label_state_rec& cnt_label_state()
+// Whether the settings were read and accepted in the current drawing.
+drawing_state<>& cnt_label_drawing()
 {
-    static cnt_label_state_rec state;
+    static drawing_state<> state;
     return state;
 }
 
@@ -80,35 +78,34 @@ bool same_name(const std::string& a, const std::string& b)
 
 // ----------------------------------------------------------------- settings
 
-bool cnt_label_cfg_parse(const std::string& text, cnt_label_cfg_rec& cfg)
+const settings_table<cnt_label_cfg_rec>& cnt_label_table()
 {
-    if (std::count(text.begin(), text.end(), ',') < 9) return false;
-    auto field = [&](int n) { return str_get_field(text, n, ","); };
-    cnt_label_cfg_rec read;
-    read.parallel_line = std::atoi(field(1).c_str()) != 0 ? 1 : 0;
-    read.align = std::atoi(field(2).c_str()) != 0 ? 1 : 0;
-    read.plot_scale = std::atof(field(3).c_str());
-    read.text_height = std::atof(field(4).c_str());
-    read.major_label_layer = field(5);
-    read.minor_label_layer = field(6);
-    read.major_contour_layer = field(7);
-    read.minor_contour_layer = field(8);
-    read.unit = field(9);
-    if (!(read.plot_scale > 0.0) || !(read.text_height > 0.0)) return false;
-    cfg = read;
-    return true;
-}
-
-// The unit text: 1 to 9 characters, and no comma, which would split the
-// stored settings.
-void cnt_label_unit_action(ads_callback_packet* packet, std::string& unit)
-{
-    const std::string typed = packet->value ? packet->value : "";
-    if (!typed.empty() && typed.size() <= kUnitLimit && typed.find(',') == std::string::npos)
-        unit = typed;
-    else if (!typed.empty())
-        ads_set_tile(packet->dialog, "error", "The unit text takes 1 to 9 characters and no comma.");
-    ads_set_tile(packet->dialog, packet->tile, unit.c_str());
+    using field = settings_field<cnt_label_cfg_rec>;
+    using rec = cnt_label_cfg_rec;
+    static const settings_table<rec> table{
+        kApp,
+        {field("guide lines", &rec::parallel_line).flag().tile("tg_MakeParallelLine"),
+         field("align", &rec::align).flag().tile("tg_SelectAlgn"),
+         field("plot scale", &rec::plot_scale).stored(3).size().tile("txt_PlotScale", 3),
+         field("text height", &rec::text_height).stored(3).size().tile("txt_TextHeight", 3),
+         field("major label layer", &rec::major_label_layer)
+             .layer()
+             .longest(kLayerNameLimit)
+             .tile("txt_MajorLblLayer"),
+         field("minor label layer", &rec::minor_label_layer)
+             .layer()
+             .longest(kLayerNameLimit)
+             .tile("txt_MinorLblLayer"),
+         field("major contour layer", &rec::major_contour_layer)
+             .layer()
+             .longest(kLayerNameLimit)
+             .tile("txt_MajorCntLayer"),
+         field("minor contour layer", &rec::minor_contour_layer)
+             .layer()
+             .longest(kLayerNameLimit)
+             .tile("txt_MinorCntLayer"),
+         field("unit text", &rec::unit).longest(kUnitLimit).tile("txt_Unit")}};
+    return table;
 }
 
 // ----------------------------------------------------------------- the path
@@ -389,26 +386,14 @@ std::vector<double> cnt_label_angles(const std::vector<cnt_label_hit_rec>& hits,
 
 std::string cnt_label_cfg_text(const cnt_label_cfg_rec& cfg)
 {
-    std::string text;
-    comma_list_add(text, cfg.parallel_line);
-    comma_list_add(text, cfg.align);
-    comma_list_add(text, cfg.plot_scale, 3);
-    comma_list_add(text, cfg.text_height, 3);
-    comma_list_add(text, cfg.major_label_layer);
-    comma_list_add(text, cfg.minor_label_layer);
-    comma_list_add(text, cfg.major_contour_layer);
-    comma_list_add(text, cfg.minor_contour_layer);
-    comma_list_add(text, cfg.unit);
-    return text;
+    return settings_text(cnt_label_table(), cfg);
 }
 
 int cnt_label_cfg_load()
 {
     std::string text;
     if (drawing_setting_read(kApp, ORVIK_SETTINGS_LAYER, text) != 1) return 0;
-    if (cnt_label_cfg_parse(text, cnt_label_cfg())) return 1;
-    acutPrintf("\nThe drawing's contour label settings cannot be read; the defaults are used.");
-    return 0;
+    return settings_read(cnt_label_table(), text, cnt_label_cfg()) ? 1 : 0;
 }
 
 int cnt_label_cmd_setup()
@@ -441,20 +426,9 @@ int cnt_label_dlg_show()
 {
     cnt_label_cfg_rec& cfg = cnt_label_cfg();
     cnt_label_cfg_rec edit = cfg;  // OK makes the edited copy the settings
-    dialog_def def{
-        "DTM_Contour_Label.dcl",
-        "TinContourLabel_dlg",
-        {tile_toggle("tg_MakeParallelLine", edit.parallel_line), tile_toggle("tg_SelectAlgn", edit.align),
-         tile_real_positive("txt_PlotScale", edit.plot_scale, 3),
-         tile_real_positive("txt_TextHeight", edit.text_height, 3),
-         tile_layer("txt_MajorLblLayer", edit.major_label_layer, kLayerNameLimit),
-         tile_layer("txt_MinorLblLayer", edit.minor_label_layer, kLayerNameLimit),
-         tile_layer("txt_MajorCntLayer", edit.major_contour_layer, kLayerNameLimit),
-         tile_layer("txt_MinorCntLayer", edit.minor_contour_layer, kLayerNameLimit),
-         tile_action("txt_Unit",
-                     [&edit](ads_callback_packet* packet) { cnt_label_unit_action(packet, edit.unit); }),
-         tile_button("ok", DLGOK)}};
-    def.on_open = [&edit](ads_hdlg dialog) { ads_set_tile(dialog, "txt_Unit", edit.unit.c_str()); };
+    dialog_def def{"DTM_Contour_Label.dcl", "TinContourLabel_dlg",
+                   settings_tiles(cnt_label_table(), edit, 3)};
+    def.tiles.push_back(tile_button("ok", DLGOK));
     const int status = dialog_run(def, [](int) { return true; });
     if (status != DLGOK) return 0;
     cfg = edit;
@@ -464,12 +438,10 @@ int cnt_label_dlg_show()
 
 void tin_contour_label_cmd()
 {
-    cnt_label_state_rec& state = cnt_label_state();
-    const std::string path_name = dwg_full_path();
-    if (!state.loaded || !same_name(path_name, state.dwg_path)) {
+    drawing_state<>& state = cnt_label_drawing();
+    if (state.first_use()) {
         if (!cnt_label_cmd_setup() || !cnt_label_dlg_show()) return;
-        state.dwg_path = path_name;
-        state.loaded = 1;
+        state.set_loaded();
     }
     if (cnt_label_cfg().align) {
         acedAlert("Aligning the contour labels is not available yet.");

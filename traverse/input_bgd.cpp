@@ -13,12 +13,14 @@
 #include "angles.h"
 #include "constants.h"
 #include "dialog_conventions.h"
+#include "drawing_state.h"
 #include "entity_makers.h"
 #include "geometry.h"
 #include "layers.h"
 #include "numbers.h"
 #include "prompts.h"
 #include "settings_store.h"
+#include "settings_table.h"
 #include "sysvar.h"
 #include "text_fields.h"
 #include "units.h"
@@ -31,8 +33,6 @@ enum class input_mode { trav, rad };
 
 // What the command remembers between calls within one drawing.
 struct inputbgd_state {
-    int loaded = 0;
-    std::string dwg_path;
     std::string coord_unit = "METER";
     double coord_factor = UNIT_FACTOR_METER;
     std::string dist_unit = "METER";
@@ -48,10 +48,15 @@ struct inputbgd_state {
     point3d_rec current{};
 };
 
+drawing_state<inputbgd_state>& inputbgd_drawing()
+{
+    static drawing_state<inputbgd_state> s;
+    return s;
+}
+
 inputbgd_state& state()
 {
-    static inputbgd_state s;
-    return s;
+    return inputbgd_drawing().kept();
 }
 
 char first_upper(const std::string& text)
@@ -63,13 +68,8 @@ char first_upper(const std::string& text)
 // a zero bearing and distance, TRAV mode, and the drawing's settings.
 void inputbgd_state_check()
 {
-    inputbgd_state& s = state();
-    dwg_path_track(s.loaded, s.dwg_path);
-    if (s.loaded) return;
-    const std::string path = s.dwg_path;
-    s = inputbgd_state{};
-    s.dwg_path = path;
-    s.loaded = 1;
+    if (!inputbgd_drawing().first_use()) return;
+    inputbgd_drawing().set_loaded();
     inputbgd_cfg_load();
 }
 
@@ -280,48 +280,38 @@ inputbgd_cfg_rec& inputbgd_cfg()
     return cfg;
 }
 
+namespace {
+
+const settings_table<inputbgd_cfg_rec>& inputbgd_table()
+{
+    using field = settings_field<inputbgd_cfg_rec>;
+    using rec = inputbgd_cfg_rec;
+    static const settings_table<rec> table{
+        kApp,
+        {field("level prompt", &rec::prompt_level).flag().tile("tg_PromptLevel"),
+         field("text prompt", &rec::prompt_text).flag().tile("tg_PromptText"),
+         field("level text height", &rec::level_text_height).stored(3).size().tile("t_LevelTxtHeight", 3),
+         field("plot scale", &rec::plot_scale).stored(3).size().tile("t_PlotScale", 3),
+         field("text height", &rec::text_height).stored(3).size().tile("t_TxtHeight", 3),
+         field("whole number", &rec::whole_number),
+         field("object type", &rec::object_type).range(0, 2, "The object type is one of the list."),
+         field("level layer", &rec::level_layer).layer().tile("t_LevelLayer"),
+         field("text layer", &rec::text_layer).layer().tile("t_TextLayer")}};
+    return table;
+}
+
+}  // namespace
+
 std::string inputbgd_cfg_text(const inputbgd_cfg_rec& cfg)
 {
-    std::string text;
-    comma_list_add(text, cfg.prompt_level);
-    comma_list_add(text, cfg.prompt_text);
-    comma_list_add(text, cfg.level_text_height, 3);
-    comma_list_add(text, cfg.plot_scale, 3);
-    comma_list_add(text, cfg.text_height, 3);
-    comma_list_add(text, cfg.whole_number);
-    comma_list_add(text, cfg.object_type);
-    comma_list_add(text, cfg.level_layer);
-    comma_list_add(text, cfg.text_layer);
-    return text;
+    return settings_text(inputbgd_table(), cfg);
 }
 
 void inputbgd_cfg_parse(const std::string& text, inputbgd_cfg_rec& cfg)
 {
-    const std::vector<std::string> fields = str_split(text, ',');
-    // A field that is no number, or one past the range of its value (a double's
-    // or an int's), keeps the value it would replace.
-    auto number = [&](size_t index, auto& value) {
-        using Value = std::remove_reference_t<decltype(value)>;
-        if (index >= fields.size() || str_is_number(fields[index]) != 4) return;
-        const double read = std::strtod(fields[index].c_str(), nullptr);
-        if (!std::isfinite(read)) return;
-        if constexpr (std::is_integral_v<Value>)
-            if (read < std::numeric_limits<Value>::min() || read > std::numeric_limits<Value>::max()) return;
-        value = static_cast<Value>(read);
-    };
-    auto name = [&](size_t index, std::string& value) {
-        if (index < fields.size() && !fields[index].empty()) value = fields[index];
-    };
-    number(0, cfg.prompt_level);
-    number(1, cfg.prompt_text);
-    number(2, cfg.level_text_height);
-    number(3, cfg.plot_scale);
-    number(4, cfg.text_height);
-    number(6, cfg.object_type);
-    name(7, cfg.level_layer);
-    name(8, cfg.text_layer);
+    settings_read(inputbgd_table(), text, cfg);
+    // Written and read, but set to 0 at every load.
     cfg.whole_number = 0;
-    if (cfg.object_type < 0 || cfg.object_type > 2) cfg.object_type = 0;
 }
 
 void inputbgd_cfg_load()
@@ -352,16 +342,9 @@ int input_bgd_setting_dlg()
     dialog_def def;
     def.file = "Input_bgd_setting_Dlg.dcl";
     def.name = "input_bgd_setting_Dlg";
-    def.tiles = {tile_toggle("tg_PromptLevel", edit.prompt_level),
-                 tile_toggle("tg_PromptText", edit.prompt_text),
-                 tile_size("t_LevelTxtHeight", edit.level_text_height, 3),
-                 tile_size("t_PlotScale", edit.plot_scale, 3),
-                 tile_size("t_TxtHeight", edit.text_height, 3),
-                 tile_popup("pop_ObjectType", edit.object_type, object_types),
-                 tile_layer("t_LevelLayer", edit.level_layer),
-                 tile_layer("t_TextLayer", edit.text_layer),
-                 tile_button("accept", DLGOK),
-                 tile_button("cancel", DLGCANCEL)};
+    def.tiles = settings_tiles(inputbgd_table(), edit, 3);
+    def.tiles.insert(def.tiles.end(), {tile_popup("pop_ObjectType", edit.object_type, object_types),
+                                       tile_button("accept", DLGOK), tile_button("cancel", DLGCANCEL)});
     def.load_error = "\n Error Loading %s ";
     const int status = dialog_run(def);
     if (status != DLGOK) return status;

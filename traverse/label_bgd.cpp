@@ -1,4 +1,6 @@
-// The bearing-distance label commands and their settings in the drawing.
+// The bearing-distance label commands b_selbgd, b_pickbgd and b_autodist:
+// the legs of the selected or picked entities, labelled with the settings of
+// label_bgd_settings.cpp, shown in the dialogs of label_bgd_dialogs.cpp.
 #include "label_bgd.h"
 
 #include <strings.h>
@@ -26,21 +28,10 @@
 #include "text_fields.h"
 #include "units.h"
 
-lbgd_cfg_rec lbgd_cfg;
-bgd_style_rec lbgd_style;
-
 namespace {
 
-constexpr const char* settings_layer = "Orvik_survey_temp";
-constexpr const char* app_label = "LABEL_BGD";
-constexpr const char* app_list = "LABEL_BGD_LIST";
 constexpr size_t sbgdtype_max = 9;
-constexpr size_t label_layer_max = sizeof(bgd_style_rec::label_layer) - 1;  // the style's layer field
-constexpr size_t setting_text_max = 255;  // the longest text a layer's extended data holds
 enum { cmd_selbgd = 0, cmd_pickbgd = 1, cmd_autodist = 2 };
-
-const std::vector<std::string> unit_names_all{"METER", "LINK", "FEET", "KAKI"};
-const std::vector<std::string> unit_names_auto{"METER", "LINK", "FEET"};
 
 // A selection set freed when it goes out of scope, whichever way the command ends.
 struct selection_guard {
@@ -57,13 +48,6 @@ std::string format(const char* pattern, const std::string& value)
     std::vector<char> buffer(value.size() + 128);
     std::snprintf(buffer.data(), buffer.size(), pattern, value.c_str());
     return buffer.data();
-}
-
-int unit_index_of(const std::string& unit, int count)
-{
-    for (int i = 0; i < count; ++i)
-        if (strcasecmp(unit.c_str(), unit_names_all[static_cast<size_t>(i)].c_str()) == 0) return i;
-    return -1;
 }
 
 point3d_rec to_point(const ads_point p)
@@ -227,302 +211,14 @@ void save_table_position()
     lbgd_cfg_save(bgd_style_current.label_layer);
 }
 
-// ---- the dialog's layer list ------------------------------------------------
-
-std::vector<std::string> bgd_layer_list_load()
-{
-    std::vector<std::string> names;
-    std::string text;
-    if (drawing_setting_read(app_list, settings_layer, text) != 1) return names;
-    const long commas = std::count(text.begin(), text.end(), ',');
-    for (long i = 1; i <= commas; ++i) {
-        const std::string name = str_get_field(text, static_cast<int>(i), ",");
-        if (!name.empty() && layer_flags_get(name.c_str()) != -1) names.push_back(name);
-    }
-    return names;
-}
-
-std::vector<std::string> layer_popup_names;
-
 }  // namespace
-
-// ---- settings ---------------------------------------------------------------
-
-std::string lbgd_values_text(const lbgd_values_rec& v)
-{
-    char buffer[1024];
-    std::snprintf(buffer, sizeof buffer, "%.3f,%.3f,%.3f,%s,%.3f,%i,%i,%i,%.3f,%i,%.3f,%.3f,%i,%i,%i,",
-                  v.plot_scale, v.text_height, v.width_factor, v.unit.substr(0, 16).c_str(), v.spacing,
-                  v.decimals, v.tens_seconds, v.spread_bearing, v.spread_factor, v.table_on, v.table_x,
-                  v.table_y, v.table_row, v.table_limit, v.table_coords);
-    return buffer;
-}
-
-bool lbgd_values_parse(const std::string& text, lbgd_values_rec& v)
-{
-    if (std::count(text.begin(), text.end(), ',') < 15) return false;
-    auto field = [&](int n) { return str_get_field(text, n, ","); };
-    auto real = [&](int n) { return std::atof(field(n).c_str()); };
-    auto integer = [&](int n) { return static_cast<int>(std::strtol(field(n).c_str(), nullptr, 10)); };
-    v.plot_scale = real(1);
-    v.text_height = real(2);
-    v.width_factor = real(3);
-    v.unit = field(4);
-    v.spacing = real(5);
-    v.decimals = integer(6);
-    v.tens_seconds = integer(7);
-    v.spread_bearing = integer(8);
-    v.spread_factor = real(9);
-    v.table_on = integer(10);
-    v.table_x = real(11);
-    v.table_y = real(12);
-    v.table_row = integer(13);
-    v.table_limit = integer(14);
-    v.table_coords = integer(15);
-    return true;
-}
-
-int lbgd_cfg_from_layer(const std::string& layer, lbgd_values_rec& out)
-{
-    std::string text;
-    if (drawing_setting_read(app_label, layer.c_str(), text) != 1) return 0;
-    lbgd_values_rec read;
-    if (!lbgd_values_parse(text, read)) return 0;
-    out = read;
-    return 1;
-}
-
-void lbgd_cfg_load()
-{
-    if (!lbgd_cfg_from_layer(lbgd_cfg.label_layer, lbgd_cfg.values)) lbgd_cfg.values = lbgd_values_rec{};
-}
-
-int lbgd_cfg_init(int command)
-{
-    const int n = command - 1;
-    dwg_path_track(lbgd_cfg.loaded[n], lbgd_cfg.dwg_path[n]);
-    if (lbgd_cfg.loaded[n]) return 1;
-    settings_key_rec key;
-    settings_key_make(key, app_label, "Bgd");
-    std::string layer;
-    if (drawing_setting_get(key, layer) != RTNORM || layer.empty()) {
-        acedAlert("Failed Creating Layer:Orvik_survey_temp");
-        return 0;
-    }
-    lbgd_cfg.label_layer = layer;
-    lbgd_cfg_load();
-    if (command == 3) {
-        lbgd_cfg.sautolabel_dwg = dwg_full_path();
-        acutPrintf("\nlbgd_cfg.sautolabel_dwg:[%s]", lbgd_cfg.sautolabel_dwg.c_str());
-    }
-    return 1;
-}
-
-void lbgd_cfg_save(const std::string& layer)
-{
-    layer_ensure(layer.c_str());
-    const int existed = layer_flags_get(layer.c_str()) != -1;
-    const std::string text = lbgd_values_text(lbgd_cfg.values);
-    if (text.size() > setting_text_max ||
-        layer_xdata_put(layer.c_str(), app_label, text.c_str(), existed) != RTNORM)
-        acutPrintf("\nFailed save cfg to layer %s", layer.c_str());
-    if (layer_xdata_put(settings_layer, app_label, layer.c_str(), layer_flags_get(settings_layer) != -1) !=
-        RTNORM)
-        acutPrintf("\nFailed save cfg to layer %s", settings_layer);
-}
-
-void lbgd_cfg_save_active()
-{
-    const std::vector<std::string> listed = bgd_layer_list_load();
-    if (std::find(listed.begin(), listed.end(), lbgd_cfg.label_layer) != listed.end()) return;
-    std::string text = lbgd_cfg.label_layer + ",";
-    for (const std::string& name : listed) text += name + ",";
-    if (text.size() > setting_text_max) return;
-    acdbRegApp(app_list);  // refused quietly when the drawing knows it already
-    if (layer_xdata_put(settings_layer, app_list, text.c_str(), layer_flags_get(settings_layer) != -1) !=
-        RTNORM)
-        acutPrintf("\nFailed save cfg to layer %s", settings_layer);
-}
-
-void lbgd_style_apply()
-{
-    const lbgd_values_rec& v = lbgd_cfg.values;
-    bgd_style_rec& s = lbgd_style;
-    s.text_height = v.text_height;
-    s.width_factor = v.width_factor;
-    s.spacing = v.spacing;
-    s.spread_factor = v.spread_factor;
-    s.plot_scale = v.plot_scale;
-    s.decimals = v.decimals;
-    s.tens_seconds = v.tens_seconds;
-    s.spread_bearing = v.spread_bearing;
-    s.table_on = v.table_on;
-    s.table_coords = v.table_coords;
-    s.table_row = v.table_row;
-    s.table_limit = v.table_limit;
-    s.unit_factor_value = unit_factor(v.unit);
-    s.table_new = 1;
-    s.eng_table = 0;
-    s.placement_mode = lbgd_cfg.placement;
-    s.entmake_mode = 1;
-    bgd_style_copy_text(s.label_layer, lbgd_cfg.label_layer);
-    bgd_style_copy_text(s.placement_code, lbgd_cfg.sbgdtype);
-    s.table_pos = point3d_rec{v.table_x, v.table_y, 0};
-    bgd_style_set_scaled(s);
-}
-
-int lbgd_pick_table_position(std::string& x, std::string& y)
-{
-    int luprec = 3;
-    sysvar_get_int("LUPREC", luprec);
-    ads_point picked;
-    if (acedGetPoint(nullptr, "\nPick Table Position :", picked) != RTNORM) return 0;
-    x = rtos_decimal(picked[0], luprec);
-    y = rtos_decimal(picked[1], luprec);
-    if (x.size() >= 26 || y.size() >= 26) {
-        acutPrintf("\nCoordinate to long...abort!!");
-        x = y = "0.000";
-    }
-    return 1;
-}
-
-// ---- dialogs ----------------------------------------------------------------
-
-int label_bgd_dlg(int kind)
-{
-    lbgd_values_rec v = lbgd_cfg.values;
-    std::string layer = lbgd_cfg.label_layer;
-    std::string shown_layer = "*";
-    int unit_index = std::max(0, unit_index_of(v.unit, 4));
-    int layer_index = 0;
-    layer_popup_names = bgd_layer_list_load();
-    int luprec = 3;
-    sysvar_get_int("LUPREC", luprec);
-
-    dialog_def def;
-    def.file = "label_bgd.dcl";
-    def.name = "label_bgd_dlg";
-    def.load_error = "\n Error Loading %s ";
-    auto refresh = [&](ads_hdlg dialog) {
-        const short table = v.table_on == 1 ? 1 : 0;
-        for (const char* key : {"p_pickxy", "t_x", "t_y", "t_linenum", "t_max", "kord_tg"})
-            ads_mode_tile(dialog, key, table ? 0 : 1);
-        ads_mode_tile(dialog, "t_auto_spc", v.spread_bearing == 1 ? 0 : 1);
-    };
-    auto show_all = [&](ads_hdlg dialog) {
-        for (const dialog_tile& tile : def.tiles)
-            if (tile.kind != tile_kind::button && tile.kind != tile_kind::help &&
-                tile.key != "pop_active_layer")
-                dialog_tile_show(dialog, tile);
-        refresh(dialog);
-    };
-    auto refresh_tile = [&](ads_callback_packet* packet) { refresh(packet->dialog); };
-    auto choose_layer = [&](ads_callback_packet* packet) {
-        if (layer_index < 0 || static_cast<size_t>(layer_index) >= layer_popup_names.size()) return;
-        const std::string& chosen = layer_popup_names[static_cast<size_t>(layer_index)];
-        lbgd_values_rec stored;
-        if (!lbgd_cfg_from_layer(chosen, stored)) return;
-        v = stored;
-        layer = chosen;
-        const int index = unit_index_of(v.unit, 3);
-        if (index >= 0) unit_index = index;
-        show_all(packet->dialog);
-    };
-    def.tiles = {tile_size("t_scale", v.plot_scale, luprec),
-                 tile_size("t_txt_h", v.text_height, luprec),
-                 tile_size("t_txtwidth", v.width_factor, luprec),
-                 tile_real("t_spacing", v.spacing, luprec),
-                 tile_real("t_auto_spc", v.spread_factor, luprec),
-                 tile_real("t_x", v.table_x, luprec),
-                 tile_real("t_y", v.table_y, luprec),
-                 tile_decimals("t_decimal", v.decimals),
-                 tile_integer("t_linenum", v.table_row),
-                 tile_integer("t_max", v.table_limit),
-                 tile_layer("t_layer", layer, label_layer_max),
-                 tile_text("s_layer", shown_layer),
-                 tile_toggle("round_tg", v.tens_seconds),
-                 tile_toggle("auto_spc_tg", v.spread_bearing) + refresh_tile,
-                 tile_toggle("table_tg", v.table_on) + refresh_tile,
-                 tile_toggle("kord_tg", v.table_coords),
-                 tile_popup("s_unit", unit_index, unit_names_all),
-                 tile_popup("pop_active_layer", layer_index, layer_popup_names) + choose_layer,
-                 tile_help("text_author", "/survey_menu.htm#_Label_Bering_Dist"),
-                 tile_button("yes", 1),
-                 tile_button("cancel", 0),
-                 tile_button("p_pickxy", 2)};
-    def.on_open = [&](ads_hdlg dialog) {
-        // Reals open with 3 decimals; a value typed later is shown with LUPREC.
-        for (const dialog_tile& tile : def.tiles)
-            if (tile.kind == tile_kind::real)
-                ads_set_tile(dialog, tile.key.c_str(), dialog_real_text(*tile.real, 3).c_str());
-        const bool table_allowed = kind == 0 || kind == 2;
-        const bool layer_allowed = kind == 2 || kind == 3;
-        ads_mode_tile(dialog, "table_tg", table_allowed ? 0 : 1);
-        ads_mode_tile(dialog, "s_layer", layer_allowed ? 0 : 1);
-        refresh(dialog);
-    };
-    const int status = dialog_run(def, [&](int picked) {
-        if (picked == 2) {
-            std::string x, y;
-            if (lbgd_pick_table_position(x, y)) {
-                v.table_x = std::atof(x.c_str());
-                v.table_y = std::atof(y.c_str());
-            }
-        }
-        return true;
-    });
-    if (status == dialog_not_shown) return 0;
-    if (status == 1) {
-        lbgd_cfg.label_layer = layer;
-        unit_name_by_index(v.unit, unit_index);
-        lbgd_cfg.values = v;
-        lbgd_cfg_save(layer);
-        lbgd_cfg_save_active();
-    }
-    return status;
-}
-
-int autolabel_dlg()
-{
-    lbgd_values_rec v = lbgd_cfg.values;
-    std::string layer = lbgd_cfg.label_layer;
-    // A stored "KAKI" is not in this list: it shows "METER" and OK stores what the list shows.
-    int unit_index = std::max(0, unit_index_of(v.unit, 3));
-    int select_line = lbgd_cfg.select_line;
-    int luprec = 3;
-    sysvar_get_int("LUPREC", luprec);
-    dialog_def def;
-    def.file = "autolabel.dcl";
-    def.name = "autolabel_dlg";
-    def.load_error = "\n Error Loading %s ";
-    def.tiles = {tile_size("t_scale", v.plot_scale, luprec),
-                 tile_size("t_txt_h", v.text_height, luprec),
-                 tile_size("t_txtwidth", v.width_factor, luprec),
-                 tile_layer("t_layer", layer, label_layer_max),
-                 tile_real("t_spacing", v.spacing, luprec),
-                 tile_decimals("t_decimal", v.decimals),
-                 tile_toggle("select_line_tg", select_line),
-                 tile_popup("s_unit", unit_index, unit_names_auto),
-                 tile_button("yes", 1),
-                 tile_button("cancel", 0)};
-    const int status = dialog_run(def, [](int) { return true; });
-    if (status != 1) return 0;
-    lbgd_cfg.label_layer = layer;
-    unit_name_by_index(v.unit, unit_index);
-    lbgd_cfg.values = v;
-    lbgd_cfg.select_line = select_line;
-    lbgd_cfg_save(layer);
-    return 1;
-}
-
-// ---- the commands -----------------------------------------------------------
 
 int b_selbgd(const char* mode)
 {
     if (!set_placement(mode)) return 0;
     if (lbgd_cfg_init(1) == 0) return 0;
-    if (!lbgd_cfg.loaded[cmd_selbgd]) {
-        lbgd_cfg.loaded[cmd_selbgd] = 1;
+    if (!lbgd_cfg.accepted[cmd_selbgd].loaded()) {
+        lbgd_cfg.accepted[cmd_selbgd].set_loaded();
         if (label_bgd_dlg(lbgd_cfg.placement == 0 ? 2 : 3) != 1) return 0;
         bgd_style_defaults(lbgd_style);
     }
@@ -577,9 +273,9 @@ int b_pickbgd(const char* mode)
 {
     if (!set_placement(mode)) return 0;
     if (lbgd_cfg_init(2) == 0) return 0;
-    if (!lbgd_cfg.loaded[cmd_pickbgd]) {
+    if (!lbgd_cfg.accepted[cmd_pickbgd].loaded()) {
         if (label_bgd_dlg(0) == 0) return 0;
-        lbgd_cfg.loaded[cmd_pickbgd] = 1;
+        lbgd_cfg.accepted[cmd_pickbgd].set_loaded();
     }
     bgd_style_defaults(lbgd_style);
     lbgd_style_apply();
@@ -652,10 +348,10 @@ bool autodist_base(point3d_rec& p1, point3d_rec& p2, point3d_rec& side)
 int b_autodist()
 {
     if (lbgd_cfg_init(3) == 0) return 0;
-    if (!lbgd_cfg.loaded[cmd_autodist]) {
+    if (!lbgd_cfg.accepted[cmd_autodist].loaded()) {
         lbgd_cfg.select_line = 1;
         if (autolabel_dlg() != 1) return 0;
-        lbgd_cfg.loaded[cmd_autodist] = 1;
+        lbgd_cfg.accepted[cmd_autodist].set_loaded();
     }
     point3d_rec p1, p2, side;
     if (!autodist_base(p1, p2, side)) return 0;

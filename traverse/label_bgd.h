@@ -5,8 +5,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "bgd_style.h"
+#include "dialog_conventions.h"
+#include "drawing_state.h"
 #include "points.h"
 
 // The fifteen stored values, in their stored order.
@@ -34,8 +37,9 @@ struct lbgd_cfg_rec {
     std::string sbgdtype;  // the placement argument, at most 9 characters
     int placement = 0;     // 0 for "Auto", else 1 (placement by code)
     std::string sautolabel_dwg;
-    int loaded[3] = {0, 0, 0};  // per command: b_selbgd, b_pickbgd, b_autodist
-    std::string dwg_path[3];
+    // Per command (b_selbgd, b_pickbgd, b_autodist): its dialog was accepted
+    // in the current drawing.
+    drawing_state<> accepted[3];
     int select_line = 1;  // b_autodist: 1 picks the base LINE, 0 two points
     lbgd_values_rec values;
 };
@@ -43,12 +47,21 @@ struct lbgd_cfg_rec {
 extern lbgd_cfg_rec lbgd_cfg;
 extern bgd_style_rec lbgd_style;
 
-// The fifteen values as stored ("%.3f," ...) and read back; false when the
-// text holds fewer than fifteen fields.
+// The fifteen values as stored ("%.3f," ...) and read back: a value that does
+// not read is named and keeps its own; false when the text does not hold
+// fifteen fields.
 std::string lbgd_values_text(const lbgd_values_rec& values);
 bool lbgd_values_parse(const std::string& text, lbgd_values_rec& out);
+// The dialogs' tiles of the values, bound to the values a dialog edits.
+std::vector<dialog_tile> lbgd_values_tiles(lbgd_values_rec& edit, int luprec);
 
+// The settings of the current drawing, read on the command's first use there
+// (command 1 b_selbgd, 2 b_pickbgd, 3 b_autodist); 0 after the alert when the
+// settings layer cannot be made.
 int lbgd_cfg_init(int command);
+// The label layers used so far (stored under "LABEL_BGD_LIST") that the
+// drawing still has, the latest first.
+std::vector<std::string> lbgd_layers_used();
 // The values stored on the active label layer, or the defaults.
 void lbgd_cfg_load();
 // Reads the values stored on a layer; 1 when found.

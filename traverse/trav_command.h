@@ -29,7 +29,7 @@ int trav_add_new_point(const point3d_rec* given, int& number, point3d_rec& point
 int run_trav_editor();
 int save_trav_file_dlg(trav_lists& lists);
 
-// The work layer's name ("Orvik_survey_temp").
+// The work layer's name (the settings layer, ORVIK_SETTINGS_LAYER).
 std::string trav_work_layer();
 // The scratch path used to edit a traverse that has no file: the drawing's
 // folder + name + ".trv", or, when a file of that name already exists, the

@@ -6,8 +6,10 @@
 
 #include "check_support.h"
 #include "find_area.h"
+#include "grid_label.h"
 #include "input_bgd.h"
 #include "input_point.h"
+#include "label_bgd.h"
 #include "level_label.h"
 #include "lot_number.h"
 #include "mapinfo_labels.h"
@@ -95,6 +97,14 @@ std::string settings_round_trip(std::string_view input_view)
         [&] {
             return settings_text_round_trip<inputpnt_cfg_rec>("point input", input, inputpnt_cfg_parse,
                                                               inputpnt_cfg_text);
+        },
+        [&] {
+            return settings_text_round_trip<grd_lbl_cfg_rec>("grid labels", input,
+                                                             always_taken(grd_lbl_cfg_parse), grd_lbl_cfg_text);
+        },
+        [&] {
+            return settings_text_round_trip<lbgd_values_rec>("bearing labels", input, lbgd_values_parse,
+                                                             lbgd_values_text);
         },
         [&] { return mapinfo_round_trip(input); },
     };

@@ -29,10 +29,12 @@ namespace {
 constexpr int kMostFailuresCounted = 100;
 constexpr int kUsageStatus = 125;
 
-void usage()
+// The usage, on standard output when it was asked for (--help), else with the
+// complaint on standard error.
+void usage(std::FILE* to)
 {
     std::fprintf(
-        stderr,
+        to,
         "usage: cadhost [--load PATH_OR_NAME]... [--open FILE] [--script FILE] [--home DIR]\n"
         "               [--stop-on-error] [--version] [--help]\n"
         "  --load           a plug-in: a path, or a name in the plug-in folder (Kestrom, Brenvel)\n"
@@ -78,7 +80,7 @@ int main(int argc, char** argv)
         auto value = [&](std::string& into) {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "cadhost: %s needs a value\n", option.c_str());
-                usage();
+                usage(stderr);
                 std::exit(kUsageStatus);
             }
             into = argv[++i];
@@ -100,11 +102,11 @@ int main(int argc, char** argv)
             std::printf("cadhost %s\n", CADHOST_VERSION);
             return 0;
         } else if (option == "--help" || option == "-h") {
-            usage();
+            usage(stdout);
             return 0;
         } else {
             std::fprintf(stderr, "cadhost: unknown option %s\n", option.c_str());
-            usage();
+            usage(stderr);
             return kUsageStatus;
         }
     }

@@ -181,7 +181,7 @@ TEST_F(Picture, PdfAndBadRequests)
 
     struct Case {
         std::string argument;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {home() + "/small.bmp", "must end in .png or .pdf"},
@@ -189,12 +189,22 @@ TEST_F(Picture, PdfAndBadRequests)
         {home() + "/a.png 0,0 zz", "the window's corners must be points"},
         {home() + "/a.png 0,0 0,5", "the window has no area"},
         {home() + "/no/such/folder/a.png", "PICTURE: cannot write"},
+        // A name with blanks is said to need its quotes, in two words or three.
+        {home() + "/my lot.png",
+         "PICTURE: a file name with blanks needs double quotes, as the window's corners may follow it: "
+         "PICTURE \"" +
+             home() + "/my lot.png\""},
+        {home() + "/my new lot.PDF", "needs double quotes"},
     };
     for (const Case& c : cases) {
         std::string transcript = run("PICTURE " + c.argument);
         EXPECT_NE(transcript.find(c.message), std::string::npos) << c.argument << transcript;
+        EXPECT_EQ(transcript.find("Picture written"), std::string::npos) << c.argument;
     }
     EXPECT_FALSE(fs::exists(home() + "/a.png"));
+    // In quotes the name is taken whole.
+    EXPECT_NE(run("PICTURE \"" + home() + "/my lot.png\"").find("Picture written"), std::string::npos);
+    EXPECT_TRUE(fs::exists(home() + "/my lot.png"));
 }
 
 }  // namespace

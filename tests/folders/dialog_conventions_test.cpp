@@ -137,7 +137,8 @@ TEST_F(DialogConventionsTest, APickStatusShowsTheDialogAgainWithTheNewValues)
 }
 
 // A size and decimals keep the one rule; a dialog without an error tile says
-// why on the command line, each refusal on a line of its own.
+// why on the command line, each refusal on a line of its own, and each counts
+// as a failure of the session.
 TEST_F(DialogConventionsTest, ASizeAndDecimalsRefusedOnTheCommandLineWithoutAnErrorTile)
 {
     int decimals = 3;
@@ -158,6 +159,8 @@ TEST_F(DialogConventionsTest, ASizeAndDecimalsRefusedOnTheCommandLineWithoutAnEr
     EXPECT_EQ(queries::count(said, size), 2u) << said;
     EXPECT_EQ(queries::count(said, "\n\"x1\" is no number. The value must be more than 0.\n"), 1u) << said;
     EXPECT_EQ(queries::count(said, range), 2u) << said;
+    // Each refusal is a failure of the session, as a refused dialog action is.
+    EXPECT_EQ(session().failures(), 5);
 }
 
 TEST_F(DialogConventionsTest, CancelLeavesTheDialogAtOnce)

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "program_fixture.h"
 
@@ -40,6 +41,20 @@ TEST_F(ProgramTest, BadOptionsAndMissingScriptsAreRefused)
     out = run_program("--version", &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out, "cadhost 1.0\n");
+
+    // Usage asked for goes to standard output (cadhost --help | less); with a
+    // wrong option it goes with the complaint to standard error.
+    for (const char* option : {"--help", "-h"}) {
+        EXPECT_EQ(run_shell(kProgram + " " + option), 0);
+        EXPECT_EQ(file_text(out_file()).rfind("usage: cadhost [--load PATH_OR_NAME]", 0), 0u) << option;
+        EXPECT_NE(file_text(out_file()).find("--stop-on-error  the first failure ends the session"),
+                  std::string::npos);
+        EXPECT_EQ(file_text(err_file()), "") << option;
+    }
+    EXPECT_EQ(run_shell(kProgram + " --bogus"), 125);
+    EXPECT_EQ(file_text(out_file()), "");
+    EXPECT_EQ(file_text(err_file()).rfind("cadhost: unknown option --bogus\nusage: cadhost", 0), 0u)
+        << file_text(err_file());
 }
 
 // Each failure of a script counts in the exit status and is said on standard
@@ -120,11 +135,66 @@ TEST_F(ProgramTest, TheFirstFailureEndsTheSessionWhenAsked)
 // Progress lines a command rewrites with "\r" are separate lines in a log.
 TEST_F(ProgramTest, ProgressLinesEndInANewlineWhenTheOutputIsNoTerminal)
 {
-    write_script("(progn (princ \"\\rstep 1\") (princ \"\\rstep 2\") (princ \"\\rdone\\n\") nil)\n");
+    write_script("(progn (princ \"\\rstep one\") (princ \"\\rstep two\") (princ \"\\rdone\\n\") nil)\n");
     EXPECT_EQ(run_shell(kProgram + " --home " + shell_quoted(home()) + " --script session.scr"), 0);
     const std::string out = file_text(out_file());
     EXPECT_EQ(out.find('\r'), std::string::npos) << out;
-    EXPECT_NE(out.find("nil)\nstep 1\nstep 2\ndone\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("nil)\nstep one\nstep two\ndone\n"), std::string::npos) << out;
+}
+
+// A log gets a run of progress lines thinned out: the first, one for each
+// further whole per cent, and the last. Here the duplicated-points check over
+// 2000 POINTs, whose line counts the points one by one.
+TEST_F(ProgramTest, ALogGetsAProgressLineForEachPerCent)
+{
+    std::ofstream dxf(home() + "/points.dxf");
+    dxf << "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < 2000; ++i)
+        dxf << "0\nPOINT\n8\nLEVELS\n10\n" << i % 50 * 10 << "\n20\n" << i / 50 * 10 << "\n30\n1.5\n";
+    dxf << "0\nENDSEC\n0\nEOF\n";
+    dxf.close();
+    write_script("(b_dtm_main)\nselect s_progname 0\npick go_btn\nP\n\nALL\n\n");
+    EXPECT_EQ(run_shell(kProgram + " --home " + shell_quoted(home()) +
+                        " --load Kestrom --open points.dxf --script session.scr"),
+              0);
+    std::istringstream log(file_text(out_file()));
+    std::vector<int> counted;
+    for (std::string line; std::getline(log, line);) {
+        if (line.rfind("Processing ", 0) != 0) continue;
+        EXPECT_NE(line.find(" of 2000 points (0 duplicated at tolorence 0.005)"), std::string::npos) << line;
+        counted.push_back(std::stoi(line.substr(11)));
+    }
+    // 1 (0 per cent), 20 (1 per cent), 40, ..., 1980, then the last, 2000.
+    std::vector<int> expected = {1};
+    for (int n = 20; n <= 2000; n += 20) expected.push_back(n);
+    EXPECT_EQ(counted, expected);
+}
+
+// A value a dialog's tile refuses is said on the command line as well as in
+// the dialog's error tile, which a script never shows, and on standard error
+// with the script's line: each is a failure of the session. The command then
+// goes on with the values the tiles kept.
+TEST_F(ProgramTest, ValuesADialogRefusesAreSaidOnTheCommandLine)
+{
+    fs::copy_file(fs::path(ORVIK_SOURCE_DIR) / "samples" / "lot.dxf", home() + "/lot.dxf");
+    write_script(
+        "(b_find_area)\nset t_mkpctxth_a 2,5\nset t_kpcdec_a abc\nset t_kpcdec_a 2\nok\n1050,1930\n\nX\n");
+    const int status = run_shell(kProgram + " --home " + shell_quoted(home()) +
+                                 " --load Kestrom --open lot.dxf --script session.scr");
+    EXPECT_EQ(status, 2);
+    const std::string out = file_text(out_file()), err = file_text(err_file());
+    const std::string height =
+        "Dialog find_area_dlg, tile \"t_mkpctxth_a\": \"2,5\" is no number. The value must be more than 0.";
+    const std::string decimals =
+        "Dialog find_area_dlg, tile \"t_kpcdec_a\": \"abc\" is no number. The decimals must be 0 to 10.";
+    EXPECT_NE(out.find("set t_mkpctxth_a 2,5\n" + height + "\nDialog find_area_dlg> set t_kpcdec_a abc\n" +
+                       decimals + "\nDialog find_area_dlg> set t_kpcdec_a 2\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(err.find("cadhost: session.scr:2: " + height + "\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("cadhost: session.scr:3: " + decimals + "\n"), std::string::npos) << err;
+    // The decimals given after the refusal are the ones the area is said with.
+    EXPECT_NE(out.find("\narea 9998.50m2\n"), std::string::npos) << out;
 }
 
 // The install tree is said missing once, at the start.

@@ -5,9 +5,9 @@
 
 #include "commands/commands.h"
 #include "host_fixture.h"
-#include "session/input.h"
 #include "lisp/lisp.h"
 #include "probe_app.h"
+#include "session/input.h"
 
 namespace {
 

@@ -216,3 +216,19 @@ TEST(InputPointCfg, StoredTextRoundTripsAndShortTextsAreRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// Settings the drawing cannot keep (a text over 254 characters) are not
+// stored, and the alert names the settings layer on a line of its own.
+TEST_F(InputPointTest, SettingsTooLongToKeepAreSaidWithTheLayersName)
+{
+    const std::string layer(240, 'A');
+    run("(b_input_point)\nset t_pnt_p_layer " + layer + "\nok\nX\n");
+    const std::vector<std::string>& alerts = session().transcript().alerts;
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], "Failed save cfg to layer\nOrvik_survey_temp");
+    EXPECT_TRUE(stored_settings().empty());
+}
+
+}  // namespace

@@ -189,7 +189,8 @@ TEST_F(RadListing, DuplicatesUnwritableFilesAndBadValuesAreSaid)
     EXPECT_TRUE(table().empty());
 
     // A file that cannot be written: said so, counted as a failure of the
-    // session, and the table is drawn.
+    // session (as is each of the two values the dialog refuses), and the table
+    // is drawn.
     const int failures = session().failures();
     out = run(
         "(b_rad_print_listing)\nset scaleplot_text 0\nset txtDecimalText 20\nshow\npick stn_btn\n1000,2000\n"
@@ -207,7 +208,12 @@ TEST_F(RadListing, DuplicatesUnwritableFilesAndBadValuesAreSaid)
               std::string::npos)
         << out;
     EXPECT_EQ(table().size(), 1u + 5u + 5u);
-    EXPECT_EQ(session().failures(), failures + 1);
+    EXPECT_NE(
+        out.find(
+            "\nDialog rad_listing_make_table_dlg, tile \"txtDecimalText\": The decimals must be 0 to 16.\n"),
+        std::string::npos)
+        << out;
+    EXPECT_EQ(session().failures(), failures + 3);
 }
 
 // A full disk: a listing that does not fit is not written, and the listing

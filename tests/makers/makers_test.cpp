@@ -387,6 +387,13 @@ TEST_F(Makers, BlockFromAFileInsertedOnce)
     EXPECT_EQ(transcript().find("Insert Temporary"), std::string::npos);
     EXPECT_EQ(count_entities(), 3);
     EXPECT_EQ(find(last_entity(), 8)->text, "ARROWS");
+
+    // Also when its path joins the folder and a Windows-style rest.
+    const std::string mixed = std::string(ORVIK_INSTALL_TREE) + "\\drawing\\Grid_Arrow.dwg";
+    ASSERT_EQ(block_insert(mixed, {7, 7}, 0, 1000, "ARROWS"), 1);
+    EXPECT_EQ(transcript().find("Insert Temporary"), std::string::npos) << transcript();
+    EXPECT_EQ(find(last_entity(), 2)->text, "Grid_Arrow");
+    EXPECT_EQ(count_entities(), 4);
 }
 
 std::string clayer()

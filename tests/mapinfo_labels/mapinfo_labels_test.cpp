@@ -76,7 +76,7 @@ protected:
         ASSERT_TRUE(load_kestrom());
         session().register_script_command("MAPINFOLABELS",
                                           [](const std::string&) { mapinfo_export_command(); });
-        mapinfo_state() = mapinfo_state_rec{};
+        mapinfo_drawing().forget();
     }
 
     // Writes the drawing with ezdxf and opens it; shapely's centroids of its
@@ -223,7 +223,7 @@ TEST_F(MapinfoLabels, BoundaryLinesAreLabelledWithTheirOwnBearingsAndDistances)
 {
     for (int survey = 0; survey < 2; ++survey) {
         SCOPED_TRACE(survey ? "survey angles" : "default angles");
-        mapinfo_state() = mapinfo_state_rec{};
+        mapinfo_drawing().forget();
         open_drawing(survey ? "bdy_survey.dxf" : "bdy.dxf", kBoundaries);
         if (survey) run("(setvar \"ANGBASE\" (/ 3.14159265358979 2))\n(setvar \"ANGDIR\" 1)\n");
         const std::string out = run("MAPINFOLABELS\nselect pop_label_type 3\nok\nALL\n\n");
@@ -252,7 +252,7 @@ TEST_F(MapinfoLabels, ShortBoundaryLegsGoIntoTheTableWhichGoesOnAtTheNextRun)
 {
     for (int survey = 0; survey < 2; ++survey) {
         SCOPED_TRACE(survey ? "survey angles" : "default angles");
-        mapinfo_state() = mapinfo_state_rec{};
+        mapinfo_drawing().forget();
         open_drawing(survey ? "table_survey.dxf" : "table.dxf", kBoundaries);
         if (survey) run("(setvar \"ANGBASE\" (/ 3.14159265358979 2))\n(setvar \"ANGDIR\" 1)\n");
         const std::string out = run(
@@ -392,12 +392,12 @@ TEST_F(MapinfoLabels, AnEmptyHeightIsNamedAndNoLabelIsCountedThatWasNotMade)
     EXPECT_TRUE(texts("MI_LOT_AREA").empty());
     // The boundary type with a blank height writes nothing either (a new load
     // shows the dialog again).
-    mapinfo_state() = mapinfo_state_rec{};
+    mapinfo_drawing().forget();
     out = run("MAPINFOLABELS\nselect pop_label_type 3\nok\nALL\n\n");
     EXPECT_NE(out.find("The label type \"Boundary\" has a text height of 0.000"), std::string::npos) << out;
     EXPECT_TRUE(texts("MI_BGD").empty());
     // The type with a height labels both lots, and says so.
-    mapinfo_state() = mapinfo_state_rec{};
+    mapinfo_drawing().forget();
     out = run("MAPINFOLABELS\nselect pop_label_type 2\nok\nALL\n\n");
     app_folders = kept;
     EXPECT_NE(out.find("2 lot label(s) written."), std::string::npos) << out;

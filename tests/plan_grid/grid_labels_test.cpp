@@ -305,27 +305,35 @@ TEST_F(GridLabelTest, BadAnswersLeaveTheDrawingUnchanged)
 
 // The settings stored in the drawing: the whole text, read again when the
 // drawing changes; a text over 250 characters is refused with the alert and
-// not stored; a comma, which would split the stored text, is refused.
+// not stored. The arrow block's path may hold commas (Windows folder names do)
+// and reads back whole; a comma in another text, which would split the stored
+// text, is refused at its tile.
 TEST_F(GridLabelTest, StoredSettingsTheirLimitAndCommas)
 {
     std::string out =
         run("(b_grid_auto_label)\nset start_number_text 7\nset block_arrow_text "
-            "/a,b/Grid_Arrow.dwg\nshow\nok\n^C\n");
+            "/a,b/Grid_Arrow.dwg\npick tg_leadingtext\nset leadingtext_text X,Y\npick tg_leadingtext\n"
+            "show\nok\n^C\n");
     EXPECT_NE(out.find("A comma cannot be kept in this setting."), std::string::npos) << out;
-    EXPECT_NE(out.find("block_arrow_text: edit_box, label \"Arrow block :\", value \"" +
-                       std::string(ORVIK_INSTALL_TREE)),
-              std::string::npos);
-    const std::string arrow = std::string(ORVIK_INSTALL_TREE) + "/drawing/Grid_Arrow.dwg";
-    const std::string stored = "1000.000,1,Grid_Dist,1.300,1.000,0,0,3," + arrow +
-                               ",1.000,1,Grid_Header,3.500,1.000,1,Grid_Header,4.375,1,7,0,A,A,0,";
+    EXPECT_NE(out.find("leadingtext_text: edit_box, value \"A\""), std::string::npos) << out;
+    const std::string stored =
+        "1000.000,1,Grid_Dist,1.300,1.000,0,0,3,/a,b/Grid_Arrow.dwg"
+        ",1.000,1,Grid_Header,3.500,1.000,1,Grid_Header,4.375,1,7,0,A,A,0,";
     EXPECT_EQ(queries::stored_setting(drawing(), "GRD_LBL"), stored);
     EXPECT_NE(out.find("\nssave " + stored), std::string::npos);
 
-    // Another drawing starts from the defaults; the first one's are read again.
+    // Another drawing starts from the defaults; the first one's are read again,
+    // the arrow block's path whole.
     out = run("NEW\n(b_grid_auto_label)\nshow\ncancel\n");
     EXPECT_NE(out.find("start_number_text: edit_box, value \"1\""), std::string::npos) << out;
+    EXPECT_NE(out.find("block_arrow_text: edit_box, label \"Arrow block :\", value \"" +
+                       std::string(ORVIK_INSTALL_TREE)),
+              std::string::npos);
     out = run("SWITCH 1\n(b_grid_auto_label)\nshow\ncancel\n");
     EXPECT_NE(out.find("start_number_text: edit_box, value \"7\""), std::string::npos) << out;
+    EXPECT_NE(out.find("block_arrow_text: edit_box, label \"Arrow block :\", value \"/a,b/Grid_Arrow.dwg\""),
+              std::string::npos)
+        << out;
 
     // A long arrow path makes the text too long: refused whole, nothing stored.
     const std::string long_path = "/" + std::string(200, 'a') + "/Grid_Arrow.dwg";

@@ -146,8 +146,10 @@ TEST_F(CuttingInput, StoredZeroWidthIsRefused)
     polyline("NA", {{0, 0}, {50, 0}});
     polyline("NC", {{0, -10}, {50, -10}});
     const std::string out = run("(b_sel_cutting)\nok\n1,0\n1,-10\n25,-5\n");
-    EXPECT_NE(out.find("The stored cutting width \"0\" is no width above 0; 15.1230 is taken."),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("The stored CUTTING settings: field 1 (width) \"0\" is no number above 0; its default is "
+                 "kept."),
+        std::string::npos)
         << out;
     EXPECT_EQ(live("HATCH", "Cutting").size(), 3u);
 }
@@ -229,6 +231,30 @@ TEST_F(CuttingInput, RoutinesOutsideTheLispTable)
     EXPECT_EQ(cutting_point_test({25, 10, 0}), 0);
     EXPECT_EQ(cutting_point_test({60, 10, 0}), 1);
     EXPECT_NE(session().transcript().text().find("perror 60.000000,10.000000"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The settings layer is no cutting layer: given as one, the dialog says so and
+// keeps the layer it had, and on the next drawing the width and the path come
+// back from the cutting layer.
+TEST_F(CuttingInput, TheSettingsLayerIsRefusedAsTheCuttingLayer)
+{
+    const std::string out =
+        run("(b_sel_cutting)\nset t_cutlayer Orvik_survey_temp\nshow\nset t_lebar 12.5\nok\n\n");
+    EXPECT_NE(out.find("error: text, value \"Orvik_survey_temp keeps the commands' settings: give another "
+                       "layer.\""),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("t_cutlayer: edit_box, label \"Cutting layer :\", value \"Cutting\""),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(queries::stored_setting(drawing(), "CUTTING"), "Cutting");
+    const host::Entity* layer = drawing().get(drawing().find_record("LAYER", "Cutting"));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(queries::xdata_text(*layer, "CUTTING"), "12.5000,1.5000,1");
 }
 
 }  // namespace

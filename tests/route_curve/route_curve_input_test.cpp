@@ -219,12 +219,13 @@ TEST_F(RouteCurve, SettingsAreKeptInTheDrawing)
                             "t_scale: edit_box, label \"Plot scale 1: \", value \"500.0000\"",
                             "t_rot: edit_box, label \"Rotation :\", value \"75.0000\"",
                             "t_x: edit_box, label \"Table X :\", value \"1100.0000\""});
-    // A stored list with fields that are no numbers keeps their defaults and names them.
+    // A stored list with fields that are no numbers, or a length below 0, keeps
+    // their defaults and names them.
     tcurve_work_rec w;
     std::vector<int> bad;
     tcurve_settings_parse("500.000,x,2.000,0.800,1,2,IP3,0.000,-4,0,60.000,300.000,3.000,20.000,,1,1,0,", w,
                           bad);
-    EXPECT_EQ(bad, (std::vector<int>{2, 15}));
+    EXPECT_EQ(bad, (std::vector<int>{2, 9, 15}));
     EXPECT_EQ(w.rotation, 90.0);
     EXPECT_EQ(w.L1, 0.0);
     EXPECT_EQ(w.ip_name, "IP3");

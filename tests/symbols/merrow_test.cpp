@@ -68,6 +68,10 @@ TEST_F(Merrow, AHandMadeDataSetIsImportedThroughTheConverter)
         out.find(
             "\n7 point(s), 4 symbol(s), 2 description(s) and 5 station(s) imported; 2 line(s) left out."),
         std::string::npos);
+    // Each symbol's block file is loaded once, when the drawing lacks it: TREE
+    // (two points), LAMP and SHRUB.
+    for (const char* name : {"TREE", "LAMP", "SHRUB"})
+        EXPECT_EQ(count(out, "Command: Insert " + symbol_file(name) + " "), 1u) << name << "\n" << out;
 
     // Plain points, flat, tagged with their level, code, number and kind.
     const auto points = live("POINT", "DATA_POINTS");

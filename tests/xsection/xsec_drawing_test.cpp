@@ -158,6 +158,32 @@ TEST_F(XsecDrawing, LastLinesWithoutALineEndAndShortPolylinesAreReadRight)
     }
 }
 
+// The progress ticker's marks ("\\" and "/", one every ten lines read) never
+// stay on the command line: the messages said between them are whole lines,
+// and no line is left holding a mark.
+TEST_F(XsecDrawing, TheTickerLeavesNoMarksInTheMessagesAfterIt)
+{
+    run("NEW\n");
+    save_drawing();
+    std::string script = "5 TEXT,1,2,1.5,90,T,XSEC_TEXT,C\n";
+    for (int i = 0; i < 25; ++i) script += "6 " + std::to_string(i) + ",0\n";
+    dunmar_script(script + "6 LINE\n6 1,2\n6 3,4\n");
+    const std::string out = draw();
+    std::istringstream lines(out);
+    int said = 0;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_NE(line, "\\");
+        EXPECT_NE(line, "/");
+        if (line.find("skipped:") == std::string::npos) continue;
+        ++said;
+        EXPECT_EQ(line.substr(line.size() - 9), "polyline.") << line;
+    }
+    EXPECT_EQ(said, 20) << out;
+    EXPECT_NE(out.find("\ndunmar6.tmp: 5 more lines skipped.\n1 polylines drawn on OFFSET_LINE."),
+              std::string::npos)
+        << out;
+}
+
 // A program that cancels, ends without answering or never answers within the
 // wait: said, and the drawing is unchanged, also when results of an earlier
 // run are still in the temporary folder.

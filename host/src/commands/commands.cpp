@@ -130,6 +130,22 @@ void help_command(Session& session)
     std::string text = "\nA line in parentheses is a LISP expression; !name shows a variable. Commands:";
     for (const Session::ScriptCommandHelp& entry : session.script_command_list())
         text += "\n  " + entry.name + (entry.help.empty() ? "" : " " + entry.help);
+    // The functions of the loaded plug-ins, as many to a line as fit in 100 columns.
+    constexpr size_t kWidth = 100;
+    for (const Session::PluginFunctions& plugin : session.plugin_functions()) {
+        if (plugin.functions.empty()) continue;
+        text += "\nLISP functions of " + plugin.plugin + " (call one in parentheses: (" +
+                plugin.functions.front() + ")):";
+        std::string line = " ";
+        for (const std::string& function : plugin.functions) {
+            if (line.size() + 1 + function.size() > kWidth) {
+                text += "\n" + line;
+                line = " ";
+            }
+            line += " " + function;
+        }
+        text += "\n" + line;
+    }
     session.print(text);
 }
 
@@ -191,7 +207,9 @@ void register_script_commands(Session& session)
                 return;
             }
             std::string path = resolve_plugin(session, name);
-            if (session.load_plugin(path)) session.print("\nLoaded " + path + ".");
+            // A plug-in loaded already is said so by load_plugin, and only that.
+            const bool loaded_before = session.plugin_loaded(path);
+            if (session.load_plugin(path) && !loaded_before) session.print("\nLoaded " + path + ".");
         },
         "path-or-name: loads a plug-in (Kestrom, Brenvel, or the path of one)");
     session.register_script_command(

@@ -47,7 +47,8 @@ struct LiveDialog {
     bool running = false;
     bool done = false;
     int status = DLGCANCEL;
-    std::string focus;  // the tile given the focus by ads_mode_tile
+    std::string focus;   // the tile given the focus by ads_mode_tile
+    std::string acting;  // the key of the tile whose callback runs, while it runs
 };
 
 // The list that ads_start_list opened for ads_add_list.
@@ -261,7 +262,32 @@ void call_back(LiveDialog& dialog, CLIENTFUNC callback, const LiveTile& tile, co
     packet.value = value.c_str();
     packet.client_data = tile.client_data;
     packet.reason = reason;
-    callback(&packet);
+    const std::string before = dialog.acting;
+    dialog.acting = key;
+    try {
+        callback(&packet);
+    } catch (...) {
+        dialog.acting = before;
+        throw;
+    }
+    dialog.acting = before;
+}
+
+// What a running dialog writes into its error tile ("error", as errtile makes
+// it) is a refusal of what the user answered: a script never shows the tile,
+// and a terminal only after "show", so the command line says it too (a
+// failure of the session, on standard error as well). has_tile: the dialog has
+// an error tile; without one the command prints the text itself, and only the
+// failure is counted here.
+void refusal_said(const LiveDialog& dialog, const std::string& text, bool has_tile)
+{
+    Session* session = Session::current_or_null();
+    if (!session || !dialog.running || text.empty()) return;
+    std::string said = "\nDialog " + dialog.name;
+    if (!dialog.acting.empty()) said += ", tile \"" + dialog.acting + "\"";
+    said += ": " + text;
+    if (has_tile) session->transcript().print_line(said);
+    session->failure_shown(said);
 }
 
 // Runs what a tile does when the user has changed or pressed it: its callback,
@@ -582,8 +608,9 @@ HOST_API int ads_set_tile(ads_hdlg hdlg, const char* key, const char* value)
 {
     LiveDialog* dialog = find_dialog(hdlg);
     const int index = dialog ? find_tile(*dialog, key) : -1;
-    if (index < 0) return RTERROR;
     const std::string text = value ? value : "";
+    if (dialog && key && std::strcmp(key, "error") == 0) refusal_said(*dialog, text, index >= 0);
+    if (index < 0) return RTERROR;
     LiveTile& tile = dialog->tiles[index];
     if (is_button(tile)) {
         tile.label = text;  // a button shows the value set as its label

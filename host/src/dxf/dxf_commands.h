@@ -3,6 +3,7 @@
 // them for the host's other parts and tests.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,12 +55,14 @@ long define_block_from_drawing(Drawing& drawing, const std::string& name, const 
 
 // Writes a picture of the document's drawing (PNG or PDF by the file's
 // extension), of the whole drawing or of the window (x1,y1)-(x2,y2) when given.
-// False with the reason when it cannot be written.
+// False with the reason when it cannot be written. left_out, when given, gets
+// the kinds of entity the drawing keeps that the picture does not draw, with
+// how many of each.
 struct PictureWindow {
     Point3 lower_left, upper_right;
 };
 bool write_picture(const Document& document, const std::string& file, const PictureWindow* window,
-                   std::string& error);
+                   std::string& error, std::map<std::string, long>* left_out = nullptr);
 
 // True when this host was built with cairo and can write pictures.
 bool picture_supported();

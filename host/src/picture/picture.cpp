@@ -4,6 +4,9 @@
 // black), texts use the host's one font model (textmetrics.h) for their box,
 // justification and rotation, and the temporary vectors of acedGrDraw are
 // drawn dashed over the drawing. Layers that are off or frozen are not drawn.
+// Of the entities the drawing keeps as its file had them, DIMENSIONs (through
+// their blocks), ELLIPSEs, SPLINEs, MTEXTs and attributes are drawn; any other
+// kind is named after the picture is written.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -11,11 +14,15 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <map>
+#include <set>
 
 #include "db/entities.h"
 #include "db/ocs.h"
 #include "db/textmetrics.h"
 #include "dxf/dxf_commands.h"
+#include "dxf/dxf_kept.h"
+#include "picture/kept_shapes.h"
 #include "platform/file_replace.h"
 #include "session/input.h"
 
@@ -146,17 +153,28 @@ void arc_points(const Point3& centre, double radius, double start, double end, s
 
 class Painter {
 public:
-    Painter(const Drawing& drawing, Sink& sink) : drawing_(drawing), sink_(sink) {}
+    // kept: what the drawing's file held that the host does not model (null
+    // when nothing): its DIMENSIONs, ELLIPSEs, SPLINEs and MTEXTs are drawn too.
+    Painter(const Drawing& drawing, const DxfKept* kept, Sink& sink)
+        : drawing_(drawing), kept_(kept), sink_(sink)
+    {
+    }
 
     void model()
     {
         Context context;
-        draw_list(drawing_.model.ids(), context);
+        draw_list(0, drawing_.model.ids(), context);
     }
+
+    // The kinds of entity met that a picture does not draw, with how many.
+    const std::map<std::string, long>& left_out() const { return left_out_; }
 
 private:
     const Drawing& drawing_;
+    const DxfKept* kept_;
     Sink& sink_;
+    std::map<std::string, long> left_out_;
+    std::set<const KeptObject*> counted_;
 
     bool layer_shown(const std::string& layer) const
     {
@@ -191,18 +209,51 @@ private:
         return points;
     }
 
-    void draw_list(std::span<const long> ids, const Context& context)
+    // The entities of a container (0 model space, else a BLOCK record's id) in
+    // the file's order: the host's, each followed by the kept ones that came
+    // after it.
+    void draw_list(long container, std::span<const long> ids, const Context& context)
     {
+        const std::unordered_map<long, std::vector<KeptObject>>* kept_here = nullptr;
+        if (kept_) {
+            const auto found = kept_->entities.find(container);
+            if (found != kept_->entities.end() && !found->second.empty()) kept_here = &found->second;
+        }
+        auto kept_after = [&](long id) {
+            if (!kept_here) return;
+            const auto found = kept_here->find(id);
+            if (found == kept_here->end()) return;
+            for (const KeptObject& object : found->second) draw_kept(object, context);
+        };
+        kept_after(0);
         Entity scratch;
         for (size_t i = 0; i < ids.size(); ++i) {
             const Entity* e = drawing_.look(ids[i], scratch);
-            if (!e || e->erased || e->type == "VERTEX" || e->type == "SEQEND") continue;
-            if (!layer_shown(effective_layer(*e, context))) continue;
-            draw(*e, context);
+            if (e && !e->erased && e->type != "VERTEX" && e->type != "SEQEND" &&
+                layer_shown(effective_layer(*e, context)))
+                draw(*e, context);
+            kept_after(ids[i]);
         }
     }
 
+    // A block's entities, host and kept alike.
+    void draw_block(long block, const Context& inner)
+    {
+        const auto members = drawing_.block_entities.find(block);
+        std::span<const long> ids;
+        if (members != drawing_.block_entities.end()) ids = members->second;
+        draw_list(block, ids, inner);
+    }
+
+    void leave_out(const KeptObject& object)
+    {
+        if (counted_.insert(&object).second) ++left_out_[object.type];
+    }
+
     void draw(const Entity& e, const Context& context);
+    void draw_kept(const KeptObject& object, const Context& context);
+    void draw_mtext(const Entity& e, const Context& context);
+    void draw_attributes(const Entity& insert, const Context& context);
     void draw_lwpolyline(const Entity& e, const Context& context);
     void draw_polyline(const Entity& e, const Context& context);
     void draw_text(const Entity& e, const Context& context);
@@ -320,7 +371,8 @@ void Painter::draw_text(const Entity& e, const Context& context)
     double width = e.real(41, record ? record->real(41, 1.0) : 1.0);
     if (width <= 0) width = 1.0;
     double rotation = e.real(50, 0);
-    int h = int(e.integer(72, 0)), v = int(e.integer(73, 0));
+    // An attribute keeps its vertical justification in 74.
+    int h = int(e.integer(72, 0)), v = int(e.integer(e.type == "ATTRIB" ? 74 : 73, 0));
     const std::string& text = e.text(1);
     Point3 at = e.point(10);
     if ((h != 0 || v != 0) && e.find(11))
@@ -333,11 +385,10 @@ void Painter::draw_text(const Entity& e, const Context& context)
 
 void Painter::draw_insert(const Entity& e, const Context& context)
 {
+    draw_attributes(e, context);
     if (context.depth >= 16) return;
     long block = drawing_.find_record("BLOCK", e.text(2));
     if (!block) return;
-    auto members = drawing_.block_entities.find(block);
-    if (members == drawing_.block_entities.end()) return;
     Point3 base = drawing_.get(block)->point(10);
     double sx = e.real(41, 1), sy = e.real(42, 1), angle = e.real(50, 0);
     Point3 at = e.point(10);
@@ -354,7 +405,67 @@ void Painter::draw_insert(const Entity& e, const Context& context)
     inner.layer = effective_layer(e, context);
     inner.colour = effective_colour(e, context);
     inner.depth = context.depth + 1;
-    draw_list(members->second, inner);
+    draw_block(block, inner);
+}
+
+// The visible attributes that follow an INSERT in its file, as texts.
+void Painter::draw_attributes(const Entity& insert, const Context& context)
+{
+    if (!kept_) return;
+    const auto found = kept_->attributes.find(insert.id);
+    if (found == kept_->attributes.end()) return;
+    for (const KeptObject& object : found->second) {
+        if (object.type != "ATTRIB") continue;
+        const Entity attribute = kept_entity(object);
+        if (attribute.integer(70, 0) & 1) continue;  // invisible
+        if (layer_shown(effective_layer(attribute, context))) draw_text(attribute, context);
+    }
+}
+
+// An entity kept as its file had it: a DIMENSION through its block, an
+// ELLIPSE and a SPLINE as curves, an MTEXT as its lines; any other kind is
+// counted as left out.
+void Painter::draw_kept(const KeptObject& object, const Context& context)
+{
+    const std::string& type = object.type;
+    if (type == "VERTEX" || type == "SEQEND") return;  // parts of the kept entity before them
+    const Entity e = kept_entity(object);
+    if (!layer_shown(effective_layer(e, context))) return;
+    const Rgb colour = rgb(e, context);
+    if (type == "ELLIPSE") {
+        sink_.polyline(mapped(ellipse_points(e), context), false, colour, 0);
+    } else if (type == "SPLINE") {
+        const std::vector<Point3> points = spline_points(e);
+        if (points.size() < 2) return leave_out(object);
+        sink_.polyline(mapped(points, context), (e.integer(70, 0) & 1) != 0, colour, 0);
+    } else if (type == "MTEXT") {
+        draw_mtext(e, context);
+    } else if (type == "DIMENSION") {
+        // Its block holds what it shows, placed where the dimension lies.
+        const long block = drawing_.find_record("BLOCK", e.text(2));
+        if (!block || context.depth >= 16) return leave_out(object);
+        Context inner = context;
+        inner.layer = effective_layer(e, context);
+        inner.colour = effective_colour(e, context);
+        inner.depth = context.depth + 1;
+        draw_block(block, inner);
+    } else {
+        leave_out(object);
+    }
+}
+
+void Painter::draw_mtext(const Entity& e, const Context& context)
+{
+    const long style = drawing_.find_record("STYLE", e.text(7, "Standard"));
+    const Entity* record = style ? drawing_.get(style) : nullptr;
+    const MTextLayout layout =
+        mtext_layout(e, record ? record->real(40, 0) : 0.0, record ? record->real(41, 1.0) : 1.0);
+    const double scale = context.transform.scale();
+    const double angle = layout.angle + context.transform.angle();
+    const Rgb colour = rgb(e, context);
+    for (const MTextLine& line : layout.lines)
+        sink_.text(context.transform.apply(line.at), layout.height * scale, layout.width_factor, angle,
+                   line.text, colour);
 }
 
 // The boundary paths of a hatch as rings of points.
@@ -510,6 +621,9 @@ public:
     {
         auto [x, y] = device(p);
         set(colour);
+        // A path of its own: an arc added to a path with a current point (where
+        // the last text ended) starts with a line from there.
+        cairo_new_path(cr_);
         cairo_arc(cr_, x, y, 2.0, 0, 2 * kPi);
         cairo_fill(cr_);
     }
@@ -536,6 +650,7 @@ public:
         set(colour);
         cairo_move_to(cr_, 0, 0);
         cairo_show_text(cr_, shown.c_str());
+        cairo_new_path(cr_);  // no current point is left for what is drawn next
         cairo_restore(cr_);
     }
     void dashed(const Point3& from, const Point3& to, Rgb colour) override
@@ -578,7 +693,7 @@ std::string lower(std::string text)
 }  // namespace
 
 bool write_picture(const Document& document, const std::string& file, const PictureWindow* window,
-                   std::string& error)
+                   std::string& error, std::map<std::string, long>* left_out)
 {
     std::string extension = lower(std::filesystem::path(file).extension().string());
     if (extension != ".png" && extension != ".pdf") {
@@ -598,7 +713,7 @@ bool write_picture(const Document& document, const std::string& file, const Pict
         top = std::max(window->lower_left.y, window->upper_right.y);
     } else {
         ExtentSink extent;
-        Painter(drawing, extent).model();
+        Painter(drawing, document.file_kept.get(), extent).model();
         for (const GrVector& v : document.temp_vectors) extent.dashed(v.from, v.to, {});
         if (extent.empty()) {
             left = bottom = 0;
@@ -639,7 +754,9 @@ bool write_picture(const Document& document, const std::string& file, const Pict
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     CairoSink sink(cr, scale, left, top);
-    Painter(drawing, sink).model();
+    Painter painter(drawing, document.file_kept.get(), sink);
+    painter.model();
+    if (left_out) *left_out = painter.left_out();
     for (const GrVector& v : document.temp_vectors) sink.dashed(v.from, v.to, aci_colour(v.colour));
     cairo_destroy(cr);
     cairo_status_t status = CAIRO_STATUS_SUCCESS;
@@ -721,15 +838,27 @@ void picture_command(const std::string& argument)
             at = end == std::string::npos ? argument.size() : end;
         }
     }
+    PictureWindow window;
+    bool windowed = words.size() == 3;
+    const bool corners = windowed && parse_point_text(words[1], window.lower_left) &&
+                         parse_point_text(words[2], window.upper_right);
+    // "PICTURE my lot.png": a picture's name with blanks, which the corners
+    // that may follow it make need its quotes.
+    const std::string whole = argument.substr(0, argument.find_last_not_of(" \t") + 1);
+    const std::string ending = lower(std::filesystem::path(whole).extension().string());
+    if (words.size() > 1 && !corners && whole.front() != '"' && (ending == ".png" || ending == ".pdf")) {
+        session.fail(
+            "\nPICTURE: a file name with blanks needs double quotes, as the window's corners may "
+            "follow it: PICTURE \"" +
+            whole + "\"");
+        return;
+    }
     if (words.empty() || (words.size() != 1 && words.size() != 3)) {
         session.fail(
             "\nPICTURE needs a file name and, for a window, two corners: PICTURE path [x1,y1 x2,y2]");
         return;
     }
-    PictureWindow window;
-    bool windowed = words.size() == 3;
-    if (windowed &&
-        (!parse_point_text(words[1], window.lower_left) || !parse_point_text(words[2], window.upper_right))) {
+    if (windowed && !corners) {
         session.fail("\nPICTURE: the window's corners must be points x,y: " + words[1] + " " + words[2]);
         return;
     }
@@ -740,11 +869,19 @@ void picture_command(const std::string& argument)
     }
     std::string file = drawing_file_path(words[0]);
     std::string error;
-    if (!write_picture(session.current(), file, windowed ? &window : nullptr, error)) {
+    std::map<std::string, long> left_out;
+    if (!write_picture(session.current(), file, windowed ? &window : nullptr, error, &left_out)) {
         session.fail("\nPICTURE: " + error + ".");
         return;
     }
     session.print("\nPicture written to \"" + file + "\".");
+    // What the drawing holds and the picture does not show is named.
+    if (!left_out.empty()) {
+        std::string kinds;
+        for (const auto& [kind, count] : left_out)
+            kinds += (kinds.empty() ? "" : ", ") + std::to_string(count) + " " + kind;
+        session.print("\nThe picture leaves out what it cannot draw: " + kinds + ".");
+    }
 }
 
 }  // namespace

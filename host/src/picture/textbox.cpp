@@ -2,9 +2,9 @@
 // one font model (textmetrics.h), so that it agrees with how the host places
 // justified texts and draws them.
 #include "ads.h"
-#include "session/session.h"
 #include "db/sysvars.h"
 #include "db/textmetrics.h"
+#include "session/session.h"
 
 using namespace host;
 

@@ -372,6 +372,30 @@ static bool start_app(Session& session, std::vector<std::unique_ptr<LoadedApp>>&
     return true;
 }
 
+bool Session::plugin_loaded(const std::string& path) const
+{
+    for (const auto& app : apps_)
+        if (!app->path.empty() && app->path == path) return true;
+    return false;
+}
+
+std::vector<Session::PluginFunctions> Session::plugin_functions() const
+{
+    std::vector<PluginFunctions> list;
+    if (current_ < 0) return list;
+    const Document& document = *documents_[current_];
+    for (const auto& app : apps_) {
+        std::vector<std::pair<int, std::string>> defined;
+        for (const auto& [name, function] : document.functions)
+            if (function.app == app.get()) defined.push_back({function.code, name});
+        std::sort(defined.begin(), defined.end());
+        PluginFunctions entry{app->name, {}};
+        for (auto& [code, name] : defined) entry.functions.push_back(std::move(name));
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
 bool Session::load_plugin(const std::string& path)
 {
     for (const auto& app : apps_) {

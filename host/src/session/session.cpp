@@ -206,7 +206,9 @@ void Session::input_ended_while_asking(const std::string& prompt)
         print("\n*Cancel*");
         return;
     }
-    fail("\n*Cancel* the script ended while the command was asking: " + prompt);
+    // At a terminal no script runs: the person ended the input (Ctrl-D).
+    const char* ended = input_ && input_->interactive() ? "the input ended" : "the script ended";
+    fail(std::string("\n*Cancel* ") + ended + " while the command was asking: " + prompt);
 }
 
 bool Session::run_script_command(const std::string& line)

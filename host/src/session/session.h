@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "acdocman.h"
 #include "arxapp.h"
 #include "db/drawing.h"
 #include "session/lisp_value.h"
+#include "session/progress_lines.h"
 
 struct resbuf;
 
@@ -42,12 +44,14 @@ public:
 std::unique_ptr<Input> script_input(std::string text, std::string name = "");
 std::unique_ptr<Input> file_input(const std::string& path);  // nullptr when unreadable
 
-// What the command line showed, with "\r" progress lines rewritten in place.
-// On a terminal stdout gets the "\r" as it is; elsewhere (a log, a pipe) each
-// progress line ends in a newline instead, so that the log stays readable.
+// What the command line showed, with "\r" progress lines rewritten in place
+// (progress_lines.h says how). On a terminal a progress line is rewritten on
+// the screen; elsewhere (a log, a pipe) each line ends in a line end and a run
+// of progress lines is thinned out, so that the log stays readable.
 class Transcript {
 public:
     Transcript();
+    ~Transcript();
     void print(const std::string& text);
     // A message that ends its line, as a command line shows a refusal before it
     // asks again: the prompt that follows starts on the next line, and its own
@@ -56,16 +60,14 @@ public:
     // The answer to a prompt, written behind it; the next output starts on a new line.
     // echo: also shown on stdout (not when a person typed it there).
     void answer(const std::string& text, bool echo);
-    const std::string& text() const { return text_; }
-    void clear()
-    {
-        text_.clear();
-        line_start_ = 0;
-        rewrite_pending_ = after_answer_ = typed_at_terminal_ = line_ended_ = false;
-    }
+    const std::string& text() const { return text_lines_.text(); }
+    void clear();
     // What the line a person types on shows already: the prompt; empty after an
     // answer, whose Enter began a new line.
-    std::string prompt_shown() const { return after_answer_ ? "" : text_.substr(line_start_); }
+    std::string prompt_shown() const
+    {
+        return after_answer_ ? "" : text_lines_.text().substr(text_lines_.line_start());
+    }
     std::vector<std::string> alerts;  // every acedAlert text, in order
     bool echo_to_stdout = true;
     bool stdout_is_terminal;  // set from stdout at the start
@@ -73,11 +75,12 @@ public:
 private:
     void put(const std::string& text);
     void show(const std::string& text);  // on stdout, as stdout_is_terminal says
-    bool shown_line_empty_ = true;       // stdout is at the start of a line
-    bool shown_cr_pending_ = false;      // a "\r" came that the next text resolves
-    std::string text_;
-    std::size_t line_start_ = 0;      // where the last line of text_ begins
-    bool rewrite_pending_ = false;    // a "\r" came: the next text replaces the line
+    TextLines text_lines_;
+    LineShaper text_shaper_{text_lines_};
+    TerminalLines terminal_lines_;
+    LineShaper terminal_shaper_{terminal_lines_};
+    LogLines log_lines_;
+    LineShaper log_shaper_{log_lines_};
     bool after_answer_ = false;       // the last thing written was an answer
     bool typed_at_terminal_ = false;  // that answer was typed at a terminal, which is on the next line now
     bool line_ended_ = false;         // print_line ended the line: a leading line end next is dropped
@@ -99,8 +102,18 @@ struct DefinedFunction {
 };
 
 struct DxfKept;
+struct Document;
+
+// The object the plug-ins know an open document by (acDocManager->curDocument()):
+// one per document, living and dying with it.
+struct DocumentObject : AcApDocument {
+    explicit DocumentObject(Document* owner) { document_ = owner; }
+    Document* owner() const { return static_cast<Document*>(document_); }
+};
 
 struct Document {
+    DocumentObject object{this};
+
     Drawing drawing;
     // What the drawing's file held that the host does not model, written back
     // when the drawing is saved; null for a new drawing.
@@ -171,8 +184,16 @@ public:
     Document& add_document(std::unique_ptr<Document> document);
 
     // Plug-ins.
-    bool load_plugin(const std::string& path);  // init-app, then load-drawing for each document
-    void unload_plugins();                      // unload-drawing for each document, then unload-app
+    bool load_plugin(const std::string& path);          // init-app, then load-drawing for each document
+    bool plugin_loaded(const std::string& path) const;  // a plug-in of that file is loaded
+    // The LISP functions the loaded plug-ins defined in the current drawing: per
+    // plug-in (in the order loaded) its name and its functions in its table's order.
+    struct PluginFunctions {
+        std::string plugin;
+        std::vector<std::string> functions;
+    };
+    std::vector<PluginFunctions> plugin_functions() const;
+    void unload_plugins();  // unload-drawing for each document, then unload-app
     // Starts an application whose entry point is already in this process (a test's
     // stand-in plug-in) exactly as load_plugin starts a loaded library.
     bool attach_app(const std::string& name, acrx_entry_point_fn entry);

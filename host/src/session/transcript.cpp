@@ -14,47 +14,30 @@ namespace host {
 
 void Transcript::put(const std::string& text)
 {
-    for (char c : text) {
-        if (c == '\r') {
-            rewrite_pending_ = true;
-            continue;
-        }
-        if (c == '\n') {
-            rewrite_pending_ = false;
-            text_ += '\n';
-            line_start_ = text_.size();
-            continue;
-        }
-        if (rewrite_pending_) {
-            text_.resize(line_start_);
-            rewrite_pending_ = false;
-        }
-        text_ += c;
-    }
+    text_shaper_.write(text);
 }
 
 Transcript::Transcript() : stdout_is_terminal(isatty(STDOUT_FILENO) != 0) {}
 
+Transcript::~Transcript()
+{
+    if (echo_to_stdout && !stdout_is_terminal) {
+        log_lines_.flush();
+        std::fflush(stdout);
+    }
+}
+
+void Transcript::clear()
+{
+    text_lines_.clear();
+    text_shaper_.line_ended_elsewhere();
+    after_answer_ = typed_at_terminal_ = line_ended_ = false;
+}
+
 void Transcript::show(const std::string& text)
 {
     if (!echo_to_stdout || text.empty()) return;
-    if (stdout_is_terminal) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-    } else {
-        // A "\r" that would rewrite a line ends it instead ("\r\n" ends it once).
-        std::string shown;
-        for (char c : text) {
-            if (c == '\r') {
-                shown_cr_pending_ = true;
-                continue;
-            }
-            if (shown_cr_pending_ && c != '\n' && !shown_line_empty_) shown += '\n';
-            shown_cr_pending_ = false;
-            shown += c;
-            shown_line_empty_ = c == '\n';
-        }
-        std::fwrite(shown.data(), 1, shown.size(), stdout);
-    }
+    (stdout_is_terminal ? terminal_shaper_ : log_shaper_).write(text);
     std::fflush(stdout);
 }
 
@@ -100,6 +83,8 @@ void Transcript::answer(const std::string& text, bool echo)
     after_answer_ = true;
     typed_at_terminal_ = !echo && stdout_is_terminal;
     if (echo) show(text);
+    // The Enter a person typed took the screen to the next line.
+    if (typed_at_terminal_) terminal_shaper_.line_ended_elsewhere();
 }
 
 }  // namespace host
