@@ -19,7 +19,7 @@ int text_filter_dlg(const char* file, const char* name, text_filter_rec& filter)
     };
     const int status = dialog_show(def);
     if (status == DLGOK) {
-        if (edit.layer.empty()) edit.layer = "*";
+        if (edit.layer.empty()) edit.layer.assign(1, '*');  // not = "*": g++ 12 warns of an overlap that cannot happen
         filter = edit;
     }
     return status;

@@ -15,18 +15,13 @@
 #include "ads.h"
 #include "bgd_test_support.h"
 #include "db/selection.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "settings_store.h"
 
 namespace {
 
-class LabelBgd : public HostFixture {
+class LabelBgd : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-    }
     std::string stored(const char* app, const char* layer)
     {
         std::string text;

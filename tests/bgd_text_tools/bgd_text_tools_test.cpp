@@ -8,17 +8,12 @@
 #include <vector>
 
 #include "entity_makers.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 
 namespace {
 
-class BgdTextTools : public HostFixture {
+class BgdTextTools : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-    }
     // A left-justified TEXT of height 2 at (x, y); the pick point (x + 1, y + 1)
     // lies inside its box.
     long text_at(double x, double y, const std::string& text)

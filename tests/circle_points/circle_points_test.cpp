@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ads.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "test_entities.h"
 
 namespace {
@@ -21,14 +21,8 @@ struct xyz {
     double x, y, z;
 };
 
-class CirclePointsTest : public HostFixture {
+class CirclePointsTest : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-    }
-
     void make_lwpolyline(int flags, const std::vector<xyz>& points)
     {
         ASSERT_TRUE(test_make_lwpolyline("LOT", flags, points));
@@ -77,17 +71,6 @@ protected:
         resbuf* list = acutBuildList(RTDXF0, "LINE", 8, "LOT", 10, p1, 11, p2, 0);
         ASSERT_EQ(acdbEntMake(list), RTNORM);
         acutRelRb(list);
-    }
-
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = "")
-    {
-        std::vector<const host::Entity*> out;
-        for (long id : drawing().model) {
-            const host::Entity* e = drawing().get(id);
-            if (e && !e->erased && e->type == type && (layer.empty() || e->layer() == layer))
-                out.push_back(e);
-        }
-        return out;
     }
 
     // The circles' or points' centres, sorted.

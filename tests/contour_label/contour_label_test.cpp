@@ -21,7 +21,7 @@
 
 #include "ads.h"
 #include "db/sysvars.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "settings_store.h"
 #include "test_entities.h"
 #include "tin_contour_label.h"
@@ -72,12 +72,11 @@ std::vector<expected_label> expected_labels(const std::vector<xy>& path)
     return out;
 }
 
-class ContourLabelTest : public HostFixture {
+class ContourLabelTest : public KestromFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
+        ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
         save_as("labels");
     }
 
@@ -106,11 +105,6 @@ protected:
                   "set txt_major_layer MAJOR\nset txt_minor_layer MINOR\nset tg_middle_pnt " +
                   (middle_points ? "1" : "0") + "\nok\n");
         ASSERT_EQ(live("LWPOLYLINE").size(), 16u) << out;  // levels -2 to 5.5
-    }
-
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = "")
-    {
-        return test_live_entities(drawing(), type, layer);
     }
 
     static std::string path_lines(const std::vector<xy>& path)

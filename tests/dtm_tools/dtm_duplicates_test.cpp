@@ -10,21 +10,13 @@
 #include <vector>
 
 #include "ads.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "test_entities.h"
 
 namespace {
 
-class DtmDuplicatesTest : public HostFixture {
+class DtmDuplicatesTest : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-    }
-
-    void make_point(double x, double y, double z) { ASSERT_TRUE(test_make_point("LEVELS", x, y, z)); }
-
     std::vector<host::Point3> live_points()
     {
         std::vector<host::Point3> out;

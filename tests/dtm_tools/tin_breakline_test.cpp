@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "ads.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "test_entities.h"
 
 namespace {
@@ -29,12 +29,11 @@ struct xy {
     double x, y;
 };
 
-class BreaklineTest : public HostFixture {
+class BreaklineTest : public KestromFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
+        ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
         make_face({0, 0, 0}, {10, 0, 10}, {10, 10, 20});
         make_face({0, 0, 0}, {10, 10, 20}, {0, 10, 10});
     }
@@ -54,8 +53,6 @@ protected:
         ASSERT_EQ(acdbEntMake(list), RTNORM);
         acutRelRb(list);
     }
-
-    void make_point(double x, double y, double z) { ASSERT_TRUE(test_make_point("LEVELS", x, y, z)); }
 
     void make_lwpolyline(int flags, const std::vector<xy>& points)
     {

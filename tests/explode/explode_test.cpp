@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "db/entities.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "outside_readers.h"
 #include "test_entities.h"
 
@@ -15,14 +15,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-class ExplodeTest : public HostFixture {
+class ExplodeTest : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-    }
-
     static void make(resbuf* list) { ASSERT_TRUE(test_make(list)); }
 
     // Block "SYM" with base point (1, 1): a LINE and a POINT on "0", a CIRCLE
@@ -58,11 +52,6 @@ protected:
         EXPECT_EQ(acdbEntMake(list), RTNORM);
         acutRelRb(list);
         return drawing().last_main();
-    }
-
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        return test_live_entities(drawing(), type, layer);
     }
 
     // The command as a plug-in runs it; what the command line showed.

@@ -11,7 +11,7 @@
 #include "ads.h"
 #include "db/entities.h"
 #include "db/names.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "platform/win_platform.h"
 
 namespace {
@@ -19,11 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 using host::Group;
 
-class FindAreaArcs : public HostFixture {
+class FindAreaArcs : public KestromFixture {
 protected:
-    void SetUp() override
+    void before_loading() override
     {
-        HostFixture::SetUp();
         // An installation folder of this test process: the command writes its
         // settings file there.
         install =
@@ -36,7 +35,6 @@ protected:
         host::platform::registry_write_text(host::platform::kProductKey, "Installation folder", install);
         static int drawings = 0;
         drawing().name = "arc_lots" + std::to_string(++drawings) + ".dwg";
-        ASSERT_TRUE(load_kestrom());
     }
     void TearDown() override
     {

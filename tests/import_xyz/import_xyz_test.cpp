@@ -9,34 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 
 namespace {
 
-class ImportXyzTest : public HostFixture {
+class ImportXyzTest : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-    }
-
     std::string write_file(const std::string& name, const std::string& text)
     {
         const std::string path = home() + "/" + name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
-    }
-
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        std::vector<const host::Entity*> out;
-        for (long id : drawing().model) {
-            const host::Entity* e = drawing().get(id);
-            if (e && !e->erased && e->type == type && (layer.empty() || e->layer() == layer))
-                out.push_back(e);
-        }
-        return out;
     }
 
     // The command with the file picked and the dialog lines given before OK.
@@ -57,13 +40,6 @@ protected:
         EXPECT_NEAR(text->real(40), height, 1e-12);
         EXPECT_NEAR(text->real(41), 1.0, 1e-12);
         EXPECT_NEAR(text->real(50), 0.0, 1e-12);
-    }
-
-    static size_t count(const std::string& text, const std::string& part)
-    {
-        size_t n = 0;
-        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-        return n;
     }
 };
 

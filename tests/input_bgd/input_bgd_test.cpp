@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 
 namespace {
 
@@ -28,13 +28,8 @@ void expect_point(const host::Point3& actual, double x, double y, double z = 0)
     EXPECT_NEAR(actual.z, z, 0.0005);
 }
 
-class InputBgd : public HostFixture {
+class InputBgd : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-    }
     std::string stored_settings()
     {
         const long layer = drawing().find_record("LAYER", "Orvik_survey_temp");

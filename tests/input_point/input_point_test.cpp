@@ -8,50 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-class InputPointTest : public HostFixture {
+class InputPointTest : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        // Every test's session loads the plug-in afresh, with its settings unset.
-        ASSERT_TRUE(load_kestrom());
-    }
-
-    std::vector<const host::Entity*> live(const std::string& type)
-    {
-        std::vector<const host::Entity*> out;
-        for (long id : drawing().model) {
-            const host::Entity* e = drawing().get(id);
-            if (e && !e->erased && e->type == type) out.push_back(e);
-        }
-        return out;
-    }
-
     // The text stored for "INPUTPNT" on the settings layer; empty when none.
-    std::string stored_settings()
-    {
-        const long id = drawing().find_record("LAYER", "Orvik_survey_temp");
-        const host::Entity* layer = drawing().get(id);
-        if (!layer) return {};
-        const host::XDataApp* app = layer->xdata_of("INPUTPNT");
-        if (!app) return {};
-        for (const host::Group& g : app->items)
-            if (g.code == 1000) return g.text;
-        return {};
-    }
-
-    static size_t count(const std::string& text, const std::string& part)
-    {
-        size_t n = 0;
-        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-        return n;
-    }
+    std::string stored_settings() { return queries::stored_setting(drawing(), "INPUTPNT"); }
 };
 
 TEST_F(InputPointTest, FirstCallShowsTheDefaultsAndCancelEndsUntilTheNextCall)

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "outside_readers.h"
 #include "test_entities.h"
 
@@ -23,12 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class JupemImport : public HostFixture {
+class JupemImport : public KestromFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
+        ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
         session().register_script_command("JUPEM", [](const std::string&) { import_jupem(); });
     }
 
@@ -44,10 +43,6 @@ protected:
         return bdy.string();
     }
 
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        return test_live_entities(drawing(), type, layer);
-    }
     std::vector<std::string> texts(const std::string& layer)
     {
         std::vector<std::string> out;

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "entity_makers.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "outside_readers.h"
 #include "proj_oracle.h"
 #include "small_disk.h"
@@ -117,12 +117,11 @@ std::string old_rso_to_wgs84_pipeline()
            " +step +inv +proj=cart +ellps=WGS84 +step +proj=unitconvert +xy_in=rad +xy_out=deg";
 }
 
-class KmlExport : public HostFixture {
+class KmlExport : public KestromFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
+        ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
         session().register_script_command("KMLEXPORT", [](const std::string&) { kml_export_command(); });
         kml_settings() = kml_settings_rec{};
     }

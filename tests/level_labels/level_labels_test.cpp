@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "drawing_queries.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "outside_readers.h"
 #include "test_entities.h"
 
@@ -16,13 +16,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-class LevelLabelTest : public HostFixture {
+class LevelLabelTest : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-    }
     std::vector<const host::Entity*> texts() { return queries::live(drawing(), "TEXT"); }
     // The text whose group 1 is given; null when none.
     const host::Entity* text_of(const std::string& content)

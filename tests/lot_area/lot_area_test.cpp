@@ -18,7 +18,7 @@
 #include "db/entities.h"
 #include "db/names.h"
 #include "db/sysvars.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "platform/win_platform.h"
 
 namespace {
@@ -26,11 +26,10 @@ namespace {
 namespace fs = std::filesystem;
 using host::Group;
 
-class LotArea : public HostFixture {
+class LotArea : public KestromFixture {
 protected:
-    void SetUp() override
+    void before_loading() override
     {
-        HostFixture::SetUp();
         // An installation folder of this test process, so that the suffix file the
         // commands write stays out of the source tree. One folder for all tests of
         // the process: the plug-in may keep the folder it read first while it
@@ -47,7 +46,6 @@ protected:
         static int drawings = 0;
         drawing().name = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                          std::to_string(++drawings) + ".dwg";
-        ASSERT_TRUE(load_kestrom());
     }
 
     void TearDown() override
@@ -81,15 +79,6 @@ protected:
                                      Group::of_real(40, 1.0), Group::of_text(1, string)},
                                     {}),
                   RTNORM);
-    }
-    std::vector<const host::Entity*> live(const std::string& type)
-    {
-        std::vector<const host::Entity*> out;
-        for (long id : drawing().model) {
-            const host::Entity* e = drawing().get(id);
-            if (e && !e->erased && e->type == type) out.push_back(e);
-        }
-        return out;
     }
     std::vector<std::string> label_texts()
     {

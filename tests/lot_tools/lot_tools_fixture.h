@@ -10,18 +10,18 @@
 
 #include "db/entities.h"
 #include "db/names.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "outside_readers.h"
 
-class LotToolsTest : public HostFixture {
+class LotToolsTest : public KestromFixture {
 protected:
-    void SetUp() override
+    void before_loading() override
     {
-        HostFixture::SetUp();
+        // A drawing name of this test's own: the plug-in, which may stay loaded
+        // between tests, reads its settings afresh for a drawing of a new name.
         static int drawings = 0;
         drawing().name = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
                          std::to_string(++drawings) + ".dwg";
-        ASSERT_TRUE(load_kestrom());
     }
 
     using Group = host::Group;
@@ -74,15 +74,6 @@ protected:
                 out.push_back(e);
         }
         return out;
-    }
-    size_t entity_count()
-    {
-        size_t n = 0;
-        for (long id : drawing().model) {
-            const host::Entity* e = drawing().get(id);
-            if (e && !e->erased) ++n;
-        }
-        return n;
     }
 
     // Saves the drawing and runs a python3 script on it (argv[1] the file, then

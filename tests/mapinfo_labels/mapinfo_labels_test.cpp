@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "folders_registry.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "outside_readers.h"
 #include "test_entities.h"
 
@@ -68,12 +68,11 @@ std::string json_of(const std::vector<drawn_polyline>& items)
     return out.str() + "]";
 }
 
-class MapinfoLabels : public HostFixture {
+class MapinfoLabels : public KestromFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
+        ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
         session().register_script_command("MAPINFOLABELS",
                                           [](const std::string&) { mapinfo_export_command(); });
         mapinfo_drawing().forget();

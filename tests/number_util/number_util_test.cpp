@@ -10,19 +10,13 @@
 #include <vector>
 
 #include "db/entities.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "test_entities.h"
 
 namespace {
 
-class NumberUtilTest : public HostFixture {
+class NumberUtilTest : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-    }
-
     long text(const char* layer, double x, double y, const char* value, double height = 1.0)
     {
         ads_point at = {x, y, 0};

@@ -12,7 +12,7 @@
 #include "commands/commands.h"
 #include "db/entities.h"
 #include "db/sysvars.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "outside_readers.h"
 #include "polyline_read.h"
 #include "spline_polylines.h"
@@ -24,19 +24,8 @@ struct XY {
     double x, y;
 };
 
-class PeditTest : public HostFixture {
+class PeditTest : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-    }
-
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        return test_live_entities(drawing(), type, layer);
-    }
-
     // The VERTEX entities of a POLYLINE, in order.
     std::vector<const host::Entity*> vertices(const host::Entity* polyline)
     {

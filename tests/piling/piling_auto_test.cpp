@@ -13,7 +13,7 @@
 
 #include "db/entities.h"
 #include "drawing_queries.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "settings_store.h"
 #include "test_entities.h"
 
@@ -35,17 +35,8 @@ std::pair<long, long> key_of(double x, double y)
     return {std::lround(x * 1e4), std::lround(y * 1e4)};
 }
 
-class PilingAuto : public HostFixture {
+class PilingAuto : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-    }
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        return test_live_entities(drawing(), type, layer);
-    }
     void point(const char* layer, double x, double y) { ASSERT_TRUE(test_make_point(layer, x, y, 0)); }
     void circle(const char* layer, double x, double y)
     {

@@ -10,7 +10,7 @@
 
 #include "db/entities.h"
 #include "drawing_queries.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "settings_store.h"
 #include "test_entities.h"
 
@@ -57,17 +57,8 @@ Figure expected(const Grid& g, host::Point3 cap, host::Point3 surveyed, host::Po
             mm(n)};
 }
 
-class PilingPick : public HostFixture {
+class PilingPick : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-    }
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        return test_live_entities(drawing(), type, layer);
-    }
     // The text at the point (to a micrometre), or null.
     const host::Entity* text_at(const host::Point3& at, size_t from = 0)
     {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "drawing_queries.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "outside_readers.h"
 #include "test_entities.h"
 
@@ -113,14 +113,8 @@ struct expected_labels {
     }
 };
 
-class GridLabelTest : public HostFixture {
+class GridLabelTest : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-    }
-
     static void line(vec a, vec b, const char* layer = "GRID")
     {
         ads_point p = {a.x, a.y, 0}, q = {b.x, b.y, 0};

@@ -17,7 +17,7 @@
 
 #include "drawing_queries.h"
 #include "dxf/dxf_commands.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "outside_readers.h"
 #include "test_entities.h"
 
@@ -141,14 +141,8 @@ std::string point_text(double x, double y)
     return buffer;
 }
 
-class PlanGridTest : public HostFixture {
+class PlanGridTest : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-    }
-
     // The command with dialog lines before the frame pick, the frame, then OK.
     std::string grid(double x1, double y1, double x2, double y2, double x3, double y3,
                      const std::string& dialog = "")

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "db/entities.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "outside_readers.h"
 #include "plan_util_menu.h"
 #include "test_entities.h"
@@ -19,12 +19,11 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-class PlanToolsTest : public HostFixture {
+class PlanToolsTest : public KestromFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
+        ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
         // The menu and tool settings of this program's copy start afresh.
         util_plan_menu() = util_plan_menu_rec{};
         plan_tools_cfg() = plan_tools_cfg_rec{};
@@ -54,11 +53,6 @@ protected:
         ads_point at = {x, y, 0};
         make(acutBuildList(RTDXF0, "INSERT", 8, "0", 2, block, 10, at, 41, scale, 42, scale, 43, z_scale, 0));
         return drawing().last_main();
-    }
-
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        return test_live_entities(drawing(), type, layer);
     }
 
     // Runs a command of this program's copy with the answers given.

@@ -14,7 +14,7 @@
 
 #include "ads.h"
 #include "drawing_queries.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "outside_readers.h"
 #include "test_entities.h"
 
@@ -61,16 +61,13 @@ std::vector<vertex> winding(double x0, double y0, int n, double shortest, double
     return out;
 }
 
-class PlineToTrav : public HostFixture {
+class PlineToTrav : public KestromFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-        drawing().prefix = home() + "/";
-        drawing().name = "plan.dwg";
+        ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
+        drawing_in_home("plan.dwg");
     }
-    std::string path(const std::string& name) const { return home() + "/" + name; }
 
     // b_ltrav with the dialog lines given, picking the polyline at p.
     std::string convert(const std::string& dialog_lines, const vertex& p)

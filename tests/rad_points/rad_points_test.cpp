@@ -9,29 +9,12 @@
 #include <vector>
 
 #include "entity_makers.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 
 namespace {
 
-class RadPointsTest : public HostFixture {
+class RadPointsTest : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-    }
-
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        std::vector<const host::Entity*> out;
-        for (long id : drawing().model) {
-            const host::Entity* e = drawing().get(id);
-            if (e && !e->erased && e->type == type && (layer.empty() || e->layer() == layer))
-                out.push_back(e);
-        }
-        return out;
-    }
-
     static long tag(const host::Entity* e)
     {
         const host::XDataApp* app = e->xdata_of("RADLISTING");

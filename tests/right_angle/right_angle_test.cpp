@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "db/entities.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "test_entities.h"
 
 namespace {
@@ -22,19 +22,7 @@ std::string xy(double x, double y)
     return text;
 }
 
-class RightAngleTest : public HostFixture {
-protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-    }
-
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        return test_live_entities(drawing(), type, layer);
-    }
-};
+class RightAngleTest : public KestromFixture {};
 
 // The POINT at chainage c and offset o from P along bearing b, on the right
 // (side +1) or the left (-1) of the base line.

@@ -8,7 +8,7 @@
 
 #include "db/entities.h"
 #include "drawing_queries.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "road_cutting.h"
 #include "settings_store.h"
 #include "test_entities.h"
@@ -19,17 +19,8 @@ struct XY {
     double x, y;
 };
 
-class CuttingInput : public HostFixture {
+class CuttingInput : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-    }
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        return test_live_entities(drawing(), type, layer);
-    }
     void polyline(const char* layer, const std::vector<XY>& points)
     {
         ASSERT_TRUE(test_make_lwpolyline(layer, 0, points));

@@ -14,7 +14,7 @@
 
 #include "db/entities.h"
 #include "db/sysvars.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "outside_readers.h"
 #include "settings_store.h"
 #include "test_entities.h"
@@ -99,17 +99,8 @@ for i, hatch in enumerate(hatches):
 print("ok", len(hatches))
 )";
 
-class SelCutting : public HostFixture {
+class SelCutting : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-    }
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        return test_live_entities(drawing(), type, layer);
-    }
     void polyline(const char* layer, const std::vector<XY>& points)
     {
         ASSERT_TRUE(test_make_lwpolyline(layer, 0, points));

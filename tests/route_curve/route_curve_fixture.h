@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "outside_readers.h"
 #include "route_curve_commands.h"
 
@@ -321,12 +321,11 @@ inline std::string type_values(const curve_input& c)
     return out;
 }
 
-class RouteCurve : public HostFixture {
+class RouteCurve : public KestromFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
+        ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
         session().register_script_command("TCURVE", [](const std::string&) { tcurve_command(); });
         session().register_script_command("TCURVERAD", [](const std::string&) { tcurve_rad_command(); });
         // A drawing of this test's own, so that the commands read their

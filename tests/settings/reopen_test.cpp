@@ -3,7 +3,7 @@
 // the same file is a first use again, through the host as a user runs it.
 #include <string>
 
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "test_entities.h"
 
 namespace {
@@ -31,24 +31,16 @@ const reopen_case kCases[] = {
     {"(b_treed_poly)", "treedpoly_setting_dlg", "ok\n", "X\n", "TREED_POLY"},
 };
 
-class Reopen : public HostFixture {
+class Reopen : public KestromFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
+        ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
         // The lot drawing: one closed boundary, saved once and closed.
         ASSERT_TRUE(test_make_lwpolyline("LOT", 1, std::vector<xy>{{0, 0}, {100, 0}, {100, 80}, {0, 80}}));
         lot_ = home() + "/lot.dxf";
         const std::string out = run("SAVEAS " + lot_ + "\nNEW\nCLOSE 1\n");
         ASSERT_NE(out.find("Saved as"), std::string::npos) << out;
-    }
-
-    static size_t count(const std::string& text, const std::string& part)
-    {
-        size_t n = 0;
-        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-        return n;
     }
 
     std::string lot_;

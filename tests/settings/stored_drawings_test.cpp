@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "route_curve_commands.h"
 
 namespace {
@@ -36,12 +36,11 @@ std::map<std::string, std::string> layer_settings(const host::Drawing& drawing)
     return out;
 }
 
-class StoredDrawings : public HostFixture {
+class StoredDrawings : public KestromFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
+        ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
         session().register_script_command("TCURVE", [](const std::string&) { tcurve_command(); });
     }
 };

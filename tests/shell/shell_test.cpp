@@ -3,16 +3,15 @@
 #include <string>
 
 #include "ads.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 
 namespace {
 
-class Shell : public HostFixture {
+class Shell : public KestromFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
+        ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
         ASSERT_TRUE(load_brenvel());
     }
 

@@ -28,6 +28,8 @@ protected:
     // A fresh folder of this test for CADHOST_HOME (set before the session starts,
     // unless CADHOST_HOME was set from outside) and for any file a test writes.
     const std::string& home() const { return home_; }
+    // A file of that name in home().
+    std::string path(const std::string& name) const { return home_ + "/" + name; }
 
 private:
     std::unique_ptr<host::Session> session_;

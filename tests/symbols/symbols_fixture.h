@@ -15,7 +15,7 @@
 #include "db/sysvars.h"
 #include "drawing_queries.h"
 #include "folders_registry.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "merrow.h"
 #include "platform/siblings.h"
 #include "platform/win_platform.h"
@@ -24,12 +24,11 @@
 #include "symbols.h"
 #include "test_entities.h"
 
-class SymbolsTest : public HostFixture {
+class SymbolsTest : public KestromFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
+        ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
         // The wait's limit of 600 pump seconds (in the plug-in and here) is
         // 30 real seconds at this pace: time enough for a stand-in to start.
         session().pump_second_ms = 50;
@@ -70,11 +69,6 @@ protected:
     void tarnic_script(const std::string& lines) { write_text(home() + "/Tarnic.script", lines); }
     void merrow_script(const std::string& lines) { write_text(home() + "/Merrow.script", lines); }
 
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        return test_live_entities(drawing(), type, layer);
-    }
-    size_t entity_count() { return live_all().size(); }
     std::vector<const host::Entity*> live_all()
     {
         std::vector<const host::Entity*> out;

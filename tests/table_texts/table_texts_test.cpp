@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "db/entities.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "outside_readers.h"
 #include "platform/win_platform.h"
 #include "points.h"
@@ -79,20 +79,22 @@ for y in ys:
     return rows;
 }
 
-class TableTexts : public HostFixture, public ::testing::WithParamInterface<angle_setup> {
+class TableTexts : public KestromFixture, public ::testing::WithParamInterface<angle_setup> {
 protected:
-    void SetUp() override
+    void before_loading() override
     {
-        HostFixture::SetUp();
         // The lot area table needs a writable configuration folder beside the
         // dialogs: an installation folder of this test.
         install = home() + "/install";
         fs::create_directories(install + "/cfg");
         fs::copy(std::string(ORVIK_INSTALL_TREE) + "/dcl", install + "/dcl", fs::copy_options::recursive);
         host::platform::registry_write_text(host::platform::kProductKey, "Installation folder", install);
-        drawing().prefix = home() + "/";
-        drawing().name = std::string("tables-") + GetParam().name + ".dwg";
-        ASSERT_TRUE(load_kestrom());
+        drawing_in_home(std::string("tables-") + GetParam().name + ".dwg");
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
         run(GetParam().setvars);
         fs::copy_file(std::string(ORVIK_SOURCE_DIR) + "/samples/lot.trv", home() + "/lot.trv");
     }

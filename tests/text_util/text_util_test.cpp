@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "db/entities.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "outside_readers.h"
 #include "test_entities.h"
 #include "text_case.h"
@@ -20,14 +20,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-class TextUtilTest : public HostFixture {
+class TextUtilTest : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-    }
-
     long text(const char* layer, double x, double y, const char* value, double height = 1.0,
               double rotation = 0)
     {
@@ -39,11 +33,6 @@ protected:
     }
 
     const host::Entity* get(long id) { return drawing().get(id); }
-
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        return test_live_entities(drawing(), type, layer);
-    }
 
     // The menu, a selection of every text and operation `index` run by "go".
     std::string operation(int index, const std::string& answers, const std::string& select = "ALL\n\n")

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "ads.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "outside_readers.h"
 #include "test_entities.h"
 #include "tin_contour.h"
@@ -38,32 +38,13 @@ struct face {
     host::Point3 c[4];
 };
 
-class TinTest : public HostFixture {
+class TinTest : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-    }
-
-    void make_point(double x, double y, double z) { ASSERT_TRUE(test_make_point("LEVELS", x, y, z)); }
-
     // An n x n grid of spacing 10 on z = x/10 + y/20 + dz.
     void make_grid(int n, double dz)
     {
         for (int j = 0; j < n; ++j)
             for (int i = 0; i < n; ++i) make_point(10.0 * i, 10.0 * j, i + j / 2.0 + dz);
-    }
-
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = "")
-    {
-        std::vector<const host::Entity*> out;
-        for (long id : drawing().model) {
-            const host::Entity* e = drawing().get(id);
-            if (e && !e->erased && e->type == type && (layer.empty() || e->layer() == layer))
-                out.push_back(e);
-        }
-        return out;
     }
 
     std::vector<face> faces()

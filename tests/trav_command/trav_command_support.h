@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "session/session.h"
 #include "trav_model.h"
 #include "trav_settings.h"
@@ -76,21 +76,15 @@ private:
     std::map<std::string, std::function<void()>> actions_;
 };
 
-class TravCommand : public HostFixture {
+class TravCommand : public KestromFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
+        ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
         trav_settings_defaults();
         trav_current() = trav_lists{};
-        // The drawing lives in the test's folder, so DWGPREFIX + DWGNAME name
-        // files there.
-        drawing().prefix = home() + "/";
-        drawing().name = "site.dwg";
+        drawing_in_home("site.dwg");
     }
-
-    std::string path(const std::string& name) const { return home() + "/" + name; }
 
     // Live TEXT entities on the work layer as "text@x,y" (3 decimals).
     std::vector<std::string> work_texts()

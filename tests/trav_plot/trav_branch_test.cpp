@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "outside_readers.h"
 #include "trav_model.h"
 #include "trav_settings.h"
@@ -42,14 +42,12 @@ std::string branch_file(const char* last_leg)
            "C,1,1,0.0000,0.000,0.000,METER,\n";
 }
 
-class TravBranch : public HostFixture {
+class TravBranch : public KestromFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-        drawing().prefix = home() + "/";
-        drawing().name = "branch.dwg";
+        ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
+        drawing_in_home("branch.dwg");
     }
 
     // What the independent working prints (and, with a drawing, its check

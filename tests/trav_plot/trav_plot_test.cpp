@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "trav_model.h"
 #include "trav_settings.h"
 
@@ -33,16 +33,14 @@ struct plotted_text {
     double rotation = 0;
 };
 
-class TravPlot : public HostFixture {
+class TravPlot : public KestromFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
+        ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
         trav_settings_defaults();
         trav_current() = trav_lists{};
-        drawing().prefix = home() + "/";
-        drawing().name = "lot.dwg";
+        drawing_in_home("lot.dwg");
         std::filesystem::copy_file(std::string(ORVIK_SOURCE_DIR) + "/samples/lot.trv", home() + "/lot.trv",
                                    std::filesystem::copy_options::overwrite_existing);
     }
@@ -51,16 +49,6 @@ protected:
     std::string plot(const std::string& dialog_lines)
     {
         return run("(b_trav)\nO\nlot.trv\nS\n" + dialog_lines + "X\n");
-    }
-
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer)
-    {
-        std::vector<const host::Entity*> out;
-        for (long id : drawing().model) {
-            const host::Entity* e = drawing().get(id);
-            if (e && !e->erased && e->type == type && e->layer() == layer) out.push_back(e);
-        }
-        return out;
     }
 
     std::vector<plotted_text> texts(const std::string& layer)

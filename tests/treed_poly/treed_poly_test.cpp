@@ -11,7 +11,7 @@
 
 #include "constants.h"
 #include "drawing_queries.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "outside_readers.h"
 #include "settings_store.h"
 #include "test_entities.h"
@@ -61,14 +61,8 @@ struct polyline_read {
     std::vector<xyz> vertices;
 };
 
-class TreedPolyTest : public HostFixture {
+class TreedPolyTest : public KestromFixture {
 protected:
-    void SetUp() override
-    {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
-    }
-
     std::vector<polyline_read> saved_polylines(const std::string& name)
     {
         const std::string file = home() + "/" + name + ".dxf";

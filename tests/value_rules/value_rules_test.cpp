@@ -18,14 +18,12 @@
 #include "drawing_queries.h"
 #include "entity_edit.h"
 #include "entity_makers.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "outside_readers.h"
 #include "test_entities.h"
 #include "xdata_pending.h"
 
 namespace {
-
-using queries::live;
 
 // A tile of a dialog: how the dialog is opened (the LISP call and the actions
 // that enable the tile), its key, and whether it takes a size or decimals.
@@ -84,12 +82,13 @@ std::string shown_value(const std::string& out, size_t from, const std::string& 
     return std::regex_search(rest, found, line) ? found[1].str() : "(no tile " + key + ")";
 }
 
-class ValueRules : public HostFixture {
+class ValueRules : public KestromFixture {
 protected:
-    void SetUp() override
+    // The tests here name the drawing they ask, as queries::live does.
+    using KestromFixture::live;
+    static std::vector<const host::Entity*> live(const host::Drawing& of, const std::string& type)
     {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
+        return queries::live(of, type);
     }
 
     void line(double x1, double y1, double x2, double y2, const char* layer = "LOT")

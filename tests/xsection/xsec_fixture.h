@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ads.h"
-#include "host_fixture.h"
+#include "kestrom_fixture.h"
 #include "platform/siblings.h"
 #include "platform/win_platform.h"
 #include "test_entities.h"
@@ -27,12 +27,11 @@ struct xsec_drawing_case {
 inline constexpr xsec_drawing_case kXsecDrawings[] = {
     {"default", ""}, {"survey angles", "(setvar \"ANGBASE\" 1.5707963267949)\n(setvar \"ANGDIR\" 1)\n"}};
 
-class XsecTest : public HostFixture {
+class XsecTest : public KestromFixture {
 protected:
     void SetUp() override
     {
-        HostFixture::SetUp();
-        ASSERT_TRUE(load_kestrom());
+        ASSERT_NO_FATAL_FAILURE(KestromFixture::SetUp());
         session().pump_second_ms = 25;
     }
     void TearDown() override
@@ -53,7 +52,6 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         std::ofstream(path, std::ios::binary) << text;
     }
-    std::string path(const std::string& name) const { return home() + "/" + name; }
     // The product's temporary folder as this machine names it.
     std::string temp(const std::string& name) const
     {
@@ -62,17 +60,6 @@ protected:
     // The script that the stand-in cross-section program follows.
     void dunmar_script(const std::string& script) { write(path("dunmar_script.txt"), script); }
 
-    std::vector<const host::Entity*> live(const std::string& type, const std::string& layer = {})
-    {
-        return test_live_entities(drawing(), type, layer);
-    }
-    size_t entity_count()
-    {
-        size_t n = 0;
-        for (long id : drawing().model)
-            if (const host::Entity* e = drawing().get(id); e && !e->erased) ++n;
-        return n;
-    }
     // The vertices (group 10) of an LWPOLYLINE, in order.
     static std::vector<host::Point3> vertices(const host::Entity& e)
     {
@@ -80,11 +67,5 @@ protected:
         for (const host::Group& g : e.groups)
             if (g.code == 10) out.push_back(g.point);
         return out;
-    }
-    static size_t count(const std::string& text, const std::string& part)
-    {
-        size_t n = 0;
-        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-        return n;
     }
 };
