@@ -14,6 +14,7 @@
 #include "ads.h"
 #include "dialog_conventions.h"
 #include "entity_makers.h"
+#include "finite_values.h"
 #include "geometry.h"
 #include "layers.h"
 #include "numbers.h"
@@ -119,9 +120,15 @@ std::tuple<double, double, double, double, double> side_key(const point3d_rec& a
     return {pa.first, pa.second, pb.first, pb.second, real_round(bulge, 6)};
 }
 
-int make_on_layers(const make_circle_cfg_rec& cfg, const std::function<int(const std::string&)>& make)
+// The leg's entity on the circle layer or, when the drawing refuses it there
+// (a locked layer, a name it does not take), on the point layer. Values that
+// the makers refuse (a place that is no finite number) are refused on any
+// layer: they are tried once, so that the refusal is said once.
+int make_on_layers(const make_circle_cfg_rec& cfg, bool values_finite,
+                   const std::function<int(const std::string&)>& make)
 {
     if (make(cfg.circle_layer) == RTNORM) return RTNORM;
+    if (!values_finite) return RTERROR;
     return make(cfg.point_layer);
 }
 
@@ -138,8 +145,10 @@ bool straight_leg_redraw(const point3d_rec& a, const point3d_rec& b, double r, c
     polar_point(bearing, d - 2.0 * r, start, end);
     start.z = a.z;
     end.z = b.z;
-    const bool made =
-        make_on_layers(cfg, [&](const std::string& layer) { return line_make(start, end, layer); }) == RTNORM;
+    const bool finite = point_finite(start) && point_finite(end);
+    const bool made = make_on_layers(cfg, finite, [&](const std::string& layer) {
+                          return line_make(start, end, layer);
+                      }) == RTNORM;
     return made && d > 2.0 * r;
 }
 
@@ -164,7 +173,9 @@ bool arc_leg_redraw(const point3d_rec& a, const point3d_rec& b, double bulge, do
     const point3d_rec& to = bulge > 0 ? b : a;
     const double start = std::atan2(from.y - centre.y, from.x - centre.x) + trim;
     const double end = std::atan2(to.y - centre.y, to.x - centre.x) - trim;
-    return make_on_layers(cfg, [&](const std::string& layer) {
+    const bool finite =
+        point_finite(centre) && std::isfinite(radius) && std::isfinite(start) && std::isfinite(end);
+    return make_on_layers(cfg, finite, [&](const std::string& layer) {
                return arc_make(centre, radius, start, end, layer);
            }) == RTNORM;
 }

@@ -132,14 +132,6 @@ double angle_dms_to_deg(double dms)
     return angle_dms_parts_to_deg(d, m, s);
 }
 
-bool angle_dms_valid(double dms)
-{
-    if (!(std::fabs(dms) < 360.0)) return false;
-    std::string d, m, s;
-    bearing_text_split(rtos_decimal(std::fabs(dms), 4), d, m, s);
-    return m.size() == 2 && s.size() == 2 && std::stoi(m) < 60 && std::stoi(s) < 60;
-}
-
 double angle_dms_from_signed(double dms)
 {
     if (!std::signbit(dms)) return dms;
@@ -165,9 +157,10 @@ int degrees_of(std::string_view digits)
     return digits.empty() ? 0 : text_to_int(digits);
 }
 
-std::string refused(std::string_view text, const std::string& reason)
+void refuse(dms_reading& r, std::string_view text, const std::string& reason)
 {
-    return std::string(text) + " is no D.MMSS bearing: " + reason;
+    r.reason = reason;
+    r.why = std::string(text) + " is no D.MMSS bearing: " + reason;
 }
 
 }  // namespace
@@ -190,8 +183,7 @@ dms_reading angle_dms_read(std::string_view text)
     const std::string_view decimals =
         point == std::string_view::npos ? std::string_view() : body.substr(point + 1);
     if (!all_digits(whole) || !all_digits(decimals) || whole.size() + decimals.size() == 0) {
-        r.why = refused(text,
-                        "a bearing is degrees, a point, two digits of minutes and two of seconds (45.3015)");
+        refuse(r, text, "a bearing is degrees, a point, two digits of minutes and two of seconds (45.3015)");
         return r;
     }
     std::string digits(decimals);
@@ -200,11 +192,11 @@ dms_reading angle_dms_read(std::string_view text)
     int minutes = text_to_int(digits.substr(0, 2));
     int seconds = text_to_int(digits.substr(2, 2));
     if (minutes >= 60) {
-        r.why = refused(text, "its minutes (" + digits.substr(0, 2) + ") are not below 60");
+        refuse(r, text, "its minutes (" + digits.substr(0, 2) + ") are not below 60");
         return r;
     }
     if (seconds >= 60) {
-        r.why = refused(text, "its seconds (" + digits.substr(2, 2) + ") are not below 60");
+        refuse(r, text, "its seconds (" + digits.substr(2, 2) + ") are not below 60");
         return r;
     }
     // Parts of a second, rounded half up on the digits as written (no binary
@@ -219,7 +211,7 @@ dms_reading angle_dms_read(std::string_view text)
     }
     const bool north = degrees == 360 && minutes == 0 && seconds == 0;
     if (degrees >= 360 && !north) {
-        r.why = refused(text, "its degrees are not below 360 (360.0000 is north)");
+        refuse(r, text, "its degrees are not below 360 (360.0000 is north)");
         return r;
     }
     if (north) degrees = 0;

@@ -29,10 +29,6 @@ void bearing_text_split(std::string_view text, std::string& degrees, std::string
                         std::string& seconds);
 // A D.MMSS value in decimal degrees.
 double angle_dms_to_deg(double dms);
-// Whether a D.MMSS value, as its four decimals give it, is a bearing of
-// minutes and seconds from 00 to 59 whose size is below 360 (45.7500 and
-// 45.3075 are not).
-bool angle_dms_valid(double dms);
 // A D.MMSS bearing as typed or stored: a negative one (-0 too) means the
 // reverse bearing, |value| + 180, with 360 taken off a result of 360 or more.
 double angle_dms_from_signed(double dms);
@@ -52,6 +48,7 @@ struct dms_reading {
     std::string text;     // dms with four decimals ("-0.0000" for the reverse of north)
     std::string note;     // when taken as other than written: what it was read as, and why
     std::string why;      // when refused: "<text> is no D.MMSS bearing: <reason>"
+    std::string reason;   // when a number is refused: the <reason> alone
 };
 dms_reading angle_dms_read(std::string_view text);
 

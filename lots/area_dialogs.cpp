@@ -61,18 +61,36 @@ convert_area_cfg_rec& convert_area_cfg()
 
 // What an area text holds for the conversion.
 enum class area_text_kind {
-    area,       // a whole number, then blanks and an area unit's suffix or nothing
-    no_number,  // no number at its start: a note or a lot number, no area
-    not_whole,  // a number at its start, but more than a number and a unit after it
+    area,        // a whole number, then blanks and nothing or the suffix of the unit converted from
+    no_number,   // no number at its start: a note or a lot number, no area
+    not_whole,   // a number at its start, but more than a number and a unit after it
+    other_unit,  // a whole number whose suffix names another unit than the one converted from
 };
+
+// The units a text's suffix names: those of the unit table (as set or by
+// default, and the square-metre forms) and the to unit for the suffix the
+// conversion writes.
+std::vector<int> units_named(const std::string& suffix, const convert_area_cfg_rec& cfg)
+{
+    std::vector<int> units = area_units_of_suffix(suffix);
+    const std::string written = str_trim(cfg.suffix);
+    if (!written.empty() && str_upper_copy(suffix) == str_upper_copy(written) &&
+        std::find(units.begin(), units.end(), std::clamp(cfg.to, 0, area_unit_last)) == units.end())
+        units.push_back(std::clamp(cfg.to, 0, area_unit_last));
+    return units;
+}
 
 // The text, without the blanks around it, read as an area: an optional "-",
 // digits with at most one "." among or after them, then, after any blanks,
-// nothing or an area unit's suffix (area_suffix_known, or the suffix the
-// conversion writes). Anything else after the digits, a thousands comma
-// ("1,234.5m2"), a letter among them ("12x.5") or an exponent ("2.5e3"),
-// means the number was not read whole.
-area_text_kind area_text_value(const std::string& text, const std::string& suffix_written, double& value)
+// nothing or an area unit's suffix. Anything else after the digits, a
+// thousands comma ("1,234.5m2"), a letter among them ("12x.5") or an exponent
+// ("2.5e3"), means the number was not read whole. The value is converted from
+// the unit chosen: a suffix that names only other units ("5000.Ac" converted
+// from square metres, or a text already converted) is of another unit, and
+// converting it as the chosen one would give a wrong area. named gets the
+// first unit the suffix names.
+area_text_kind area_text_value(const std::string& text, const convert_area_cfg_rec& cfg, double& value,
+                               int& named)
 {
     const std::string trimmed = str_trim(text);
     size_t i = !trimmed.empty() && trimmed[0] == '-' ? 1 : 0;
@@ -87,10 +105,14 @@ area_text_kind area_text_value(const std::string& text, const std::string& suffi
     }
     if (!digits) return area_text_kind::no_number;
     const std::string unit = str_trim(trimmed.substr(i));
-    const bool known =
-        unit.empty() || area_suffix_known(unit) ||
-        (!suffix_written.empty() && str_upper_copy(unit) == str_upper_copy(str_trim(suffix_written)));
-    if (!known) return area_text_kind::not_whole;
+    if (!unit.empty()) {
+        const std::vector<int> units = units_named(unit, cfg);
+        if (units.empty()) return area_text_kind::not_whole;
+        if (std::find(units.begin(), units.end(), std::clamp(cfg.from, 0, area_unit_last)) == units.end()) {
+            named = units.front();
+            return area_text_kind::other_unit;
+        }
+    }
     str_parse_real(trimmed.substr(0, i), value);
     return area_text_kind::area;
 }
@@ -203,7 +225,7 @@ int b_convert_area()
         dlg_convert_area();
         return 0;
     }
-    long skipped = 0, not_whole = 0;
+    long skipped = 0, not_whole = 0, other_unit = 0;
     for (long i = 0; i < length; ++i) {
         ads_name text;
         if (acedSSName(set, i, text) != RTNORM) continue;
@@ -212,7 +234,8 @@ int b_convert_area()
         const std::string content = string ? string : "";
         if (groups) acutRelRb(groups);
         double value = 0;
-        const area_text_kind kind = area_text_value(content, cfg.suffix, value);
+        int named = 0;
+        const area_text_kind kind = area_text_value(content, cfg, value, named);
         if (kind == area_text_kind::no_number) {
             ++skipped;
             continue;
@@ -223,6 +246,14 @@ int b_convert_area()
             ++not_whole;
             continue;
         }
+        if (kind == area_text_kind::other_unit) {
+            acutPrintf(
+                "\nThe text \"%s\" is an area in %s, not in %s, the unit converted from: left as it was.",
+                content.c_str(), area_unit_table()[std::clamp(named, 0, area_unit_last)].name.c_str(),
+                from.name.c_str());
+            ++other_unit;
+            continue;
+        }
         const double converted = convert_area_value(value, from.letter, to.letter);
         text_modify_set(1, rtos_decimal(converted, cfg.decimals) + cfg.suffix, 0, 0);
         ss_text_modify(set, i);
@@ -231,5 +262,7 @@ int b_convert_area()
     if (skipped > 0) acutPrintf("\n%ld text(s) without a leading number left as they were.", skipped);
     if (not_whole > 0)
         acutPrintf("\n%ld text(s) whose number was not read whole left as they were.", not_whole);
+    if (other_unit > 0)
+        acutPrintf("\n%ld text(s) in another unit than %s left as they were.", other_unit, from.name.c_str());
     return 0;
 }

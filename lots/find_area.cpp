@@ -91,16 +91,22 @@ void area_unit_table_defaults()
     area_unit_table() = kUnitDefaults;
 }
 
-bool area_suffix_known(const std::string& suffix)
+std::vector<int> area_units_of_suffix(const std::string& suffix)
 {
     const std::string wanted = str_upper_copy(suffix);
-    const std::array<area_unit_rec, area_unit_last + 1>* tables[] = {&kUnitDefaults, &area_unit_table()};
+    std::vector<int> units;
+    auto add = [&units](int index) {
+        if (std::find(units.begin(), units.end(), index) == units.end()) units.push_back(index);
+    };
+    const std::array<area_unit_rec, area_unit_last + 1>* tables[] = {&area_unit_table(), &kUnitDefaults};
     for (const auto* table : tables)
-        for (const area_unit_rec& unit : *table)
-            if (!unit.suffix.empty() && str_upper_copy(unit.suffix) == wanted) return true;
+        for (int i = 0; i <= area_unit_last; ++i) {
+            const std::string& own = (*table)[static_cast<size_t>(i)].suffix;
+            if (!own.empty() && str_upper_copy(own) == wanted) add(i);
+        }
     for (const char* square_metres : {"M2", "M^2", "M\xC2\xB2"})
-        if (wanted == square_metres) return true;
-    return false;
+        if (wanted == square_metres) add(0);
+    return units;
 }
 
 double convert_area_value(double value, const std::string& from, const std::string& to)

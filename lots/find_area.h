@@ -29,10 +29,11 @@ void area_unit_table_defaults();
 // from-letter takes the value as square metres, an unknown to-letter gives 0.
 double convert_area_value(double value, const std::string& from, const std::string& to);
 
-// An area unit's suffix as area texts carry it (without regard to case): a
-// suffix of the unit table, as set or by default, "m2", "m^2" or "m" with the
-// superscript-two character.
-bool area_suffix_known(const std::string& suffix);
+// The units (indices of the unit table) whose suffix an area text carries,
+// compared without regard to case: a suffix of the unit table, as set or by
+// default, and "m2", "m^2" or "m" with the superscript-two character for
+// square metres. Empty for a text that is no unit's suffix.
+std::vector<int> area_units_of_suffix(const std::string& suffix);
 
 inline constexpr int lot_type_count = 7;
 extern const char* const lot_type_names[lot_type_count];

@@ -123,19 +123,21 @@ bool jupem_line_parse(std::string_view line, jupem_line_rec& out, std::string& p
     r.value2 = std::atoi(jupem_field(line, 137, 138).c_str());
 
     // The bearing and distance only label the line: a line without them is
-    // drawn unlabelled, and said so.
-    double bearing = 0, distance = 0;
-    if (!number_field(r.bearing, bearing)) {
-        problem = "bearing \"" + r.bearing + "\" is not a number";
+    // drawn unlabelled, and said so. The bearing is read by the one rule of
+    // traverse files and bearing prompts: minutes and seconds below 60, kept
+    // to the whole second, 360.0000 north (0.0000), a leading "-" the reverse
+    // bearing. Degrees past 360 are refused, not read as north: such a label
+    // would show a bearing the line does not have.
+    const dms_reading bearing = angle_dms_read(r.bearing);
+    if (!bearing.taken) {
+        problem = "bearing \"" + r.bearing + "\" " +
+                  (bearing.reason.empty() ? "is not a number" : "is no D.MMSS bearing: " + bearing.reason);
         r.labelled = false;
     } else {
-        if (bearing >= 360) bearing = 0;
-        if (!angle_dms_valid(bearing) || bearing < 0) {
-            problem = "bearing \"" + r.bearing + "\" is no D.MMSS bearing";
-            r.labelled = false;
-        }
-        r.bearing = rtos_decimal(bearing, 4);
+        if (!bearing.note.empty()) r.bearing_note = "bearing " + bearing.note;
+        r.bearing = rtos_decimal(angle_dms_from_signed(bearing.dms), 4);
     }
+    double distance = 0;
     if (r.labelled && !number_field(r.distance, distance)) {
         problem = "distance \"" + r.distance + "\" is not a number";
         r.labelled = false;

@@ -37,6 +37,8 @@ std::vector<jupem_line_rec> read_boundary_file(const std::string& path, bool& op
         if (!line.labelled)
             run_note("\nLine %ld of %s: %s; the line is drawn without its label.", number, path.c_str(),
                      problem.c_str());
+        else if (!line.bearing_note.empty())
+            run_note("\nLine %ld of %s: %s", number, path.c_str(), line.bearing_note.c_str());
         line.file_line = number;
         lines.push_back(line);
     });

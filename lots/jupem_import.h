@@ -31,7 +31,8 @@ struct jupem_line_rec {
     int value1 = 0, value2 = 0;        // the line's last two columns
     int start_type = 0, end_type = 0;  // rows of the stone table
     long file_line = 0;
-    bool labelled = true;  // false when the bearing or distance is no number
+    bool labelled = true;      // false when the bearing or distance is no number
+    std::string bearing_note;  // the bearing when read as other than written
 };
 
 struct jupem_point_rec {

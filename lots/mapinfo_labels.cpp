@@ -384,11 +384,15 @@ bool boundary_values(const std::vector<key_value>& attributes, std::string& bear
     if (!d) d = find_key(attributes, "M_DISTANCE");
     if (!d) d = find_key(attributes, "JARAK");
     if (!b || !d) return false;
-    const double dms = std::atof(b->value.c_str());
-    if (!is_number(b->value) || !angle_dms_valid(dms) || dms < 0) {
+    // The bearing is read by the one rule of traverse files and bearing
+    // prompts: minutes and seconds below 60, kept to the whole second, 360
+    // north, a leading "-" the reverse bearing.
+    const dms_reading read = angle_dms_read(b->value);
+    if (!read.taken) {
         run_note(
-            "\nThe bearing \"%s\" of a boundary line is no D.MMSS bearing; the line is labelled as drawn.",
-            b->value.c_str());
+            "\nThe bearing \"%s\" of a boundary line is no D.MMSS bearing: %s; the line is labelled as "
+            "drawn.",
+            b->value.c_str(), read.reason.empty() ? "it is not a number" : read.reason.c_str());
         return false;
     }
     if (!is_number(d->value)) {
@@ -400,7 +404,8 @@ bool boundary_values(const std::vector<key_value>& attributes, std::string& bear
     const key_value* u = find_key(attributes, "UNIT");
     const bool links = u && (same_text(u->value, "L") || same_text(u->value, "LINK"));
     const mapinfo_unit_rec& unit = links ? units[1] : units[0];
-    bearing = rtos_decimal(dms, 4);
+    if (!read.note.empty()) run_note("\nThe bearing of a boundary line %s", read.note.c_str());
+    bearing = rtos_decimal(angle_dms_from_signed(read.dms), 4);
     distance = rtos_decimal(std::atof(d->value.c_str()), unit.precision) + unit.suffix;
     return true;
 }
@@ -434,7 +439,9 @@ void mapinfo_boundary_labels(const ads_name set, long count)
 
     acutPrintf("\n");
     progress_reset();
-    int by_values = 0, legs_drawn = 0;
+    // Only labels that were made are counted; a leg whose label could not be
+    // made (the makers say why) is counted apart.
+    int by_values = 0, legs_drawn = 0, not_made = 0;
     for (long i = 0; i < count; ++i) {
         progress_percent(static_cast<int>(i + 1), static_cast<int>(count));
         ads_name entity;
@@ -446,17 +453,22 @@ void mapinfo_boundary_labels(const ads_name set, long count)
         if (vertices.size() == 2 && boundary_values(attributes, bearing, distance)) {
             const point3d_rec& p1 = vertices[0].point;
             const point3d_rec& p2 = vertices[1].point;
-            bgd_label_leg_text(p1, p2, bearing, dist_2d(p1, p2), distance);
-            ++by_values;
+            if (bgd_label_leg_text(p1, p2, bearing, dist_2d(p1, p2), distance))
+                ++by_values;
+            else
+                ++not_made;
             continue;
         }
         for (size_t k = 0; k + 1 < vertices.size(); ++k) {
             if (dist_2d(vertices[k].point, vertices[k + 1].point) <= 0) continue;
-            bgd_label_leg(vertices[k].point, vertices[k + 1].point);
-            ++legs_drawn;
+            if (bgd_label_leg(vertices[k].point, vertices[k + 1].point))
+                ++legs_drawn;
+            else
+                ++not_made;
         }
     }
     run_notes_print();
+    if (not_made > 0) acutPrintf("\n%d boundary label(s) could not be made.", not_made);
     acutPrintf("\n%d boundary line(s) labelled with their own bearing and distance, %d leg(s) as drawn.",
                by_values, legs_drawn);
     if (table) {

@@ -26,11 +26,12 @@ std::string bearing_label(const std::string& degrees, const std::string& minutes
     return degrees + "%%d" + minutes + "'" + seconds + "\"";
 }
 
-void label_text(const point3d_rec& at, double rotation, const std::string& text)
+// true when the text was made (the makers say why one is not).
+bool label_text(const point3d_rec& at, double rotation, const std::string& text)
 {
     const bgd_style_rec& s = bgd_style_current;
-    text_make_justified(justify_middle, at, s.text_height, s.width_factor, rotation, s.label_layer, text,
-                        s.entmake_mode);
+    return text_make_justified(justify_middle, at, s.text_height, s.width_factor, rotation, s.label_layer,
+                               text, s.entmake_mode) == RTNORM;
 }
 
 // The "above" side of a leg of bearing b (the side the upright text's top
@@ -60,8 +61,9 @@ bool code_is(const char* code, const char* wanted)
     return strcasecmp(code, wanted) == 0;
 }
 
-// Placement by code: what goes above (at A) and below (at B).
-void place_by_code(const point3d_rec& a, const point3d_rec& b, double rotation, double distance,
+// Placement by code: what goes above (at A) and below (at B); true when every
+// text of the code was made, false for a code that places nothing.
+bool place_by_code(const point3d_rec& a, const point3d_rec& b, double rotation, double distance,
                    const std::string& bearing_text, const std::string& distance_text,
                    const std::string& degrees, const std::string& minutes, const std::string& seconds)
 {
@@ -71,29 +73,24 @@ void place_by_code(const point3d_rec& a, const point3d_rec& b, double rotation, 
         if (s.spread_bearing != 1) return bearing_text;
         return bgd_bearing_spread(distance, distance_text, spread_code, degrees, minutes, seconds);
     };
-    if (code_is(code, "B/"))
-        label_text(a, rotation, bearing("B"));
-    else if (code_is(code, "D/"))
-        label_text(a, rotation, distance_text);
-    else if (code_is(code, "/B"))
-        label_text(b, rotation, bearing("B"));
-    else if (code_is(code, "/D"))
-        label_text(b, rotation, distance_text);
-    else if (code_is(code, "BD/"))
-        label_text(a, rotation, bearing("BD") + " " + distance_text);
-    else if (code_is(code, "DB/"))
-        label_text(a, rotation, distance_text + " " + bearing_text);
-    else if (code_is(code, "/BD"))
-        label_text(b, rotation, bearing("BD") + " " + distance_text);
-    else if (code_is(code, "/DB"))
-        label_text(b, rotation, distance_text + " " + bearing_text);
-    else if (code_is(code, "B/D")) {
-        label_text(a, rotation, bearing("B"));
-        label_text(b, rotation, distance_text);
-    } else if (code_is(code, "D/B")) {
-        label_text(a, rotation, distance_text);
-        label_text(b, rotation, bearing("B"));
+    if (code_is(code, "B/")) return label_text(a, rotation, bearing("B"));
+    if (code_is(code, "D/")) return label_text(a, rotation, distance_text);
+    if (code_is(code, "/B")) return label_text(b, rotation, bearing("B"));
+    if (code_is(code, "/D")) return label_text(b, rotation, distance_text);
+    if (code_is(code, "BD/")) return label_text(a, rotation, bearing("BD") + " " + distance_text);
+    if (code_is(code, "DB/")) return label_text(a, rotation, distance_text + " " + bearing_text);
+    if (code_is(code, "/BD")) return label_text(b, rotation, bearing("BD") + " " + distance_text);
+    if (code_is(code, "/DB")) return label_text(b, rotation, distance_text + " " + bearing_text);
+    // Both texts are tried, so that a failure of one does not hide the other.
+    if (code_is(code, "B/D")) {
+        const bool above = label_text(a, rotation, bearing("B"));
+        return label_text(b, rotation, distance_text) && above;
     }
+    if (code_is(code, "D/B")) {
+        const bool above = label_text(a, rotation, distance_text);
+        return label_text(b, rotation, bearing("B")) && above;
+    }
+    return false;
 }
 
 }  // namespace
@@ -155,7 +152,7 @@ std::string bgd_bearing_spread(double distance, const std::string& distance_text
     return degrees + "%%d" + gap + minutes + "'" + gap + seconds + "\"" + (both ? gap : std::string());
 }
 
-void bgd_label_leg(const point3d_rec& p1_in, const point3d_rec& p2_in)
+bool bgd_label_leg(const point3d_rec& p1_in, const point3d_rec& p2_in)
 {
     const bgd_style_rec& s = bgd_style_current;
     point3d_rec p1, p2;
@@ -178,19 +175,19 @@ void bgd_label_leg(const point3d_rec& p1_in, const point3d_rec& p2_in)
     // The label follows the bearing as written, not the leg's exact direction.
     const double written = angle_dms_parts_to_deg(degrees, minutes, seconds);
     polar_point(written, d, p1, p2);
-    bgd_label_place(p1, p2, d, bearing_text, distance_text, degrees, minutes, seconds);
+    return bgd_label_place(p1, p2, d, bearing_text, distance_text, degrees, minutes, seconds);
 }
 
-void bgd_label_leg_text(const point3d_rec& p1, const point3d_rec& p2, const std::string& bearing_dms,
+bool bgd_label_leg_text(const point3d_rec& p1, const point3d_rec& p2, const std::string& bearing_dms,
                         double distance, const std::string& distance_text)
 {
     std::string degrees, minutes, seconds;
     bearing_text_split(bearing_dms, degrees, minutes, seconds);
-    bgd_label_place(p1, p2, distance, bearing_label(degrees, minutes, seconds),
-                    distance_text + bgd_style_current.distance_suffix, degrees, minutes, seconds);
+    return bgd_label_place(p1, p2, distance, bearing_label(degrees, minutes, seconds),
+                           distance_text + bgd_style_current.distance_suffix, degrees, minutes, seconds);
 }
 
-void bgd_label_place(const point3d_rec& p1, const point3d_rec& p2, double distance,
+bool bgd_label_place(const point3d_rec& p1, const point3d_rec& p2, double distance,
                      const std::string& bearing_text, const std::string& distance_text,
                      const std::string& degrees, const std::string& minutes, const std::string& seconds)
 {
@@ -210,23 +207,21 @@ void bgd_label_place(const point3d_rec& p1, const point3d_rec& p2, double distan
     polar_point(opposite, offset, mid, below);
     const double rotation = b > 180.00001 ? b - 180 : b;
 
-    if (s.placement_mode == 1) {
-        place_by_code(a, below, rotation, distance, bearing_text, distance_text, degrees, minutes, seconds);
-        return;
-    }
-    if (s.placement_mode != 0) return;
+    if (s.placement_mode == 1)
+        return place_by_code(a, below, rotation, distance, bearing_text, distance_text, degrees, minutes,
+                             seconds);
+    if (s.placement_mode != 0) return false;
 
     // Automatic: the bearing stays on the left of the direction of travel.
     if (b > 180) pt_swap(a, below);
-    if (s.table_on == 1 && distance < static_cast<double>(s.table_limit)) {
-        bgd_table_row(p1, p2, below, 0, "table", bearing_text, distance, distance_text);
-    } else if (distance >= limit) {
+    if (s.table_on == 1 && distance < static_cast<double>(s.table_limit))
+        return bgd_table_row(p1, p2, below, 0, "table", bearing_text, distance, distance_text) == RTNORM;
+    if (distance >= limit) {
         const std::string bearing = s.spread_bearing == 1 ? bgd_bearing_spread(distance, distance_text, "BD",
                                                                                degrees, minutes, seconds)
                                                           : bearing_text;
-        label_text(a, rotation, bearing + " " + distance_text);
-    } else {
-        label_text(a, rotation, bearing_text);
-        label_text(below, rotation, distance_text);
+        return label_text(a, rotation, bearing + " " + distance_text);
     }
+    const bool above = label_text(a, rotation, bearing_text);
+    return label_text(below, rotation, distance_text) && above;
 }

@@ -53,13 +53,16 @@ bool bgd_style_copy_text(char (&field)[N], const std::string& text)
     return n == text.size();
 }
 
+// Each labelling routine tells whether the leg's label was drawn: true when
+// every text of it (or its table row) was made, false when one was refused
+// (the makers say why) or the placement draws nothing.
 // Labels the leg from p1 to p2 with its computed bearing and distance.
-void bgd_label_leg(const point3d_rec& p1, const point3d_rec& p2);
+bool bgd_label_leg(const point3d_rec& p1, const point3d_rec& p2);
 // Labels a leg whose bearing (D.MMSS) and distance texts are known.
-void bgd_label_leg_text(const point3d_rec& p1, const point3d_rec& p2, const std::string& bearing_dms,
+bool bgd_label_leg_text(const point3d_rec& p1, const point3d_rec& p2, const std::string& bearing_dms,
                         double distance, const std::string& distance_text);
 // Places the texts of one leg.
-void bgd_label_place(const point3d_rec& p1, const point3d_rec& p2, double distance,
+bool bgd_label_place(const point3d_rec& p1, const point3d_rec& p2, double distance,
                      const std::string& bearing_text, const std::string& distance_text,
                      const std::string& degrees, const std::string& minutes, const std::string& seconds);
 

@@ -15,10 +15,12 @@ constexpr int table_row_max = 32760;
 // Table texts read horizontally: the bearing 90, whatever the drawing's angles.
 constexpr double table_text_rotation = 90;
 
-void column_text(double x, const std::string& text)
+// true when the text was made.
+bool column_text(double x, const std::string& text)
 {
     const bgd_style_rec& s = bgd_style_current;
-    text_make_cmd(point3d_rec{x, s.table_pos.y, 0}, s.text_height, table_text_rotation, table_layer, text);
+    return text_make_cmd(point3d_rec{x, s.table_pos.y, 0}, s.text_height, table_text_rotation, table_layer,
+                         text) == RTNORM;
 }
 
 void next_row()
@@ -38,19 +40,20 @@ int bgd_table_row(const point3d_rec&, const point3d_rec& p2, const point3d_rec& 
     s.table_new = 0;
 
     const std::string number = std::to_string(s.table_row);
-    text_make_justified(4, marker, s.text_height, s.width_factor, 90, layer, number, s.entmake_mode);
+    bool made = text_make_justified(4, marker, s.text_height, s.width_factor, 90, layer, number,
+                                    s.entmake_mode) == RTNORM;
 
     const double x = s.table_pos.x;
-    column_text(x, number);
-    column_text(x + 15 * h, bearing_text);
-    column_text(x + 29 * h, distance_text);
+    made = column_text(x, number) && made;
+    made = column_text(x + 15 * h, bearing_text) && made;
+    made = column_text(x + 29 * h, distance_text) && made;
     if (s.table_coords == 1) {
-        column_text(x + 54 * h, rtos_decimal(p2.y, s.decimals));
-        column_text(x + 79 * h, rtos_decimal(p2.x, s.decimals));
+        made = column_text(x + 54 * h, rtos_decimal(p2.y, s.decimals)) && made;
+        made = column_text(x + 79 * h, rtos_decimal(p2.x, s.decimals)) && made;
     }
     next_row();
     ++s.table_row;
-    return RTNORM;
+    return made ? RTNORM : RTERROR;
 }
 
 int bgd_table_eng_style(const point3d_rec& p1, const point3d_rec& p2, const std::string& bearing_dms,

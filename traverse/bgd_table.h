@@ -9,7 +9,8 @@
 
 // One numbered row: the number at the marker point beside the leg, and the
 // number, bearing, distance (and with table_coords the end point's northing and
-// easting) at the table position. The angle is not used. RTNORM.
+// easting) at the table position. The angle is not used. RTNORM, or RTERROR
+// when a text of the row could not be made.
 int bgd_table_row(const point3d_rec& p1, const point3d_rec& p2, const point3d_rec& marker, double angle,
                   const std::string& layer, const std::string& bearing_text, double distance,
                   const std::string& distance_text);

@@ -213,9 +213,9 @@ void draw_radiation(const point3d_rec& end)
 // a whole-circle bearing.
 bool bearing_from_answer(const std::string& answer, double& dms)
 {
-    const double value = std::strtod(answer.c_str(), nullptr);
-    if (!angle_dms_valid(value)) return false;
-    dms = angle_dms_from_signed(value);
+    const dms_reading read = angle_dms_read(answer);
+    if (!read.taken) return false;
+    dms = angle_dms_from_signed(read.dms);
     return true;
 }
 

@@ -191,17 +191,65 @@ int pline_trav_last_stn(int& from_station, int& next_station)
     return 1;
 }
 
+namespace {
+
+// A leg's bearing and distance as written, from where the traverse stands.
+struct leg_texts {
+    std::string bearing, distance;
+};
+
+leg_texts leg_of(const point3d_rec& from, const point3d_rec& to)
+{
+    const pline_trav_cfg_rec& cfg = pline_trav_cfg();
+    return {angle_deg_to_dms_text(bearing_deg(from, to), cfg.round_tens),
+            trav_format("%.*f", cfg.decimals, dist_2d(from, to))};
+}
+
+// Where the traverse computation puts the leg's station from the texts written.
+point3d_rec leg_end(const point3d_rec& from, const leg_texts& leg)
+{
+    return trav_polar_point(dms_to_deg(std::strtod(leg.bearing.c_str(), nullptr)),
+                            std::strtod(leg.distance.c_str(), nullptr), from, 0);
+}
+
+// A traverse file takes no leg of no length: a vertex that the leg from where
+// the traverse stands would reach with a distance of 0 at the chosen decimals
+// (a vertex repeated, or nearer than the last decimal) gives no leg and is
+// left out, the next leg running from where the traverse stands. A last
+// vertex back on the first closes the traverse there: it stays, and the
+// vertex before it goes instead. The number left out.
+int drop_legs_of_no_length(std::vector<point3d_rec>& vertices, const point3d_rec& start)
+{
+    std::vector<point3d_rec> kept{vertices.front()};
+    std::vector<point3d_rec> at{start};  // where the traverse stands at each vertex kept
+    for (size_t k = 1; k < vertices.size(); ++k) {
+        const bool closing = k + 1 == vertices.size() && same_place(vertices[k], vertices.front());
+        for (;;) {
+            const leg_texts leg = leg_of(at.back(), vertices[k]);
+            if (std::strtod(leg.distance.c_str(), nullptr) > 0) {
+                at.push_back(leg_end(at.back(), leg));
+                kept.push_back(vertices[k]);
+                break;
+            }
+            if (!closing || kept.size() < 2) break;
+            kept.pop_back();
+            at.pop_back();
+        }
+    }
+    const int dropped = static_cast<int>(vertices.size() - kept.size());
+    vertices = std::move(kept);
+    return dropped;
+}
+
+}  // namespace
+
 std::string pline_trav_write_leg(point3d_rec& from, const point3d_rec& to, int from_number, int to_number,
                                  bool version3)
 {
-    const pline_trav_cfg_rec& cfg = pline_trav_cfg();
-    const std::string bearing = angle_deg_to_dms_text(bearing_deg(from, to), cfg.round_tens);
-    const std::string distance = trav_format("%.*f", cfg.decimals, dist_2d(from, to));
-    // Where the traverse computation puts this station from the texts written.
-    from = trav_polar_point(dms_to_deg(std::strtod(bearing.c_str(), nullptr)),
-                            std::strtod(distance.c_str(), nullptr), from, 0);
-    return trav_format("T,%i,%i,%s,%s,%.3f,METER%s\n", from_number, to_number, bearing.c_str(),
-                       distance.c_str(), leg_level(to.z), version3 ? "" : ",");
+    const leg_texts leg = leg_of(from, to);
+    from = leg_end(from, leg);
+    return trav_format("T,%i,%i,%s,%s,%.3f,METER%s\n", from_number, to_number, leg.bearing.c_str(),
+                       leg.distance.c_str(), leg_level(to.z), version3 ? "" : ",");
 }
 
 int b_ltrav()
@@ -245,6 +293,18 @@ int b_ltrav()
     int chords = 0;
     for (size_t k = 0; k + 1 < vertices.size() && k < bulges.size(); ++k)
         if (bulges[k] != 0.0) ++chords;
+    // Where the traverse starts: a new file's fixed point as its line gives it back.
+    point3d_rec start = vertices.front();
+    if (!cfg.append) {
+        start.x = std::strtod(trav_format("%.6f", start.x).c_str(), nullptr);
+        start.y = std::strtod(trav_format("%.6f", start.y).c_str(), nullptr);
+    }
+    const int dropped = drop_legs_of_no_length(vertices, start);
+    if (vertices.size() < 2) {
+        acutPrintf("\nThe polyline has no leg of any length at %d decimals; nothing was written.",
+                   cfg.decimals);
+        return 0;
+    }
     const bool returns_to_start = vertices.size() > 2 && same_place(vertices.back(), vertices.front());
     const leg_numbers numbers = number_vertices(vertices.size(), returns_to_start, first, next);
     if (!numbers.fit) {
@@ -257,13 +317,8 @@ int b_ltrav()
     // starts with the fixed point.
     auto legs = [&](const leg_numbers& numbered, bool version3) {
         std::string text;
-        point3d_rec at = vertices.front();
-        if (!cfg.append) {
-            // The fixed point as its line gives it back.
-            text = point_line(vertices.front(), first);
-            at.x = std::strtod(trav_format("%.6f", at.x).c_str(), nullptr);
-            at.y = std::strtod(trav_format("%.6f", at.y).c_str(), nullptr);
-        }
+        point3d_rec at = start;
+        if (!cfg.append) text = point_line(vertices.front(), first);
         for (size_t k = 1; k < vertices.size(); ++k)
             text +=
                 pline_trav_write_leg(at, vertices[k], numbered.numbers[k - 1], numbered.numbers[k], version3);
@@ -275,6 +330,11 @@ int b_ltrav()
             acutPrintf(
                 "\n%d arc(s) of the polyline written as chord(s): a straight leg between the arc's ends.",
                 chords);
+        if (dropped > 0)
+            acutPrintf(
+                "\n%d vertex(es) of the polyline left out: the leg to each would have a distance of 0 at %d "
+                "decimals, and a traverse leg has a length.",
+                dropped, cfg.decimals);
     };
     if (!cfg.append) {
         if (!trav_write_new_file(cfg.file_name, "KOLVA3\n" + legs(numbers, true))) return 0;

@@ -182,6 +182,9 @@ struct read_state {
         list.push_back(entry);
         if (list.size() > 1) later_entries.insert(entry);
     }
+    // Whether the last route holds the station after its first entry: a leg
+    // back to it is never computed, as the route lists each station once.
+    bool on_route_after_first(int station) const { return later_entries.count(station) > 0; }
     // As trav_link_nodes on the last route.
     void link(int a, int b)
     {
@@ -322,6 +325,9 @@ std::string take_fields(const std::vector<std::string>& f, int type, bool versio
         if (r.f1 == r.f2)
             return trav_format("a %s from station %d to itself", type == trav_obs_leg ? "leg" : "radiation",
                                r.f1);
+        // And a length: the distance prompt refuses 0 and less, and so does a
+        // file, so that a reopened file holds what a session could enter.
+        if (!(r.f4 > 0)) return field_fault(f, 4, name.f4, "must be more than 0");
     }
     if (!known_unit(f[6])) return field_fault(f, 6, "unit", "is no unit (METER, LINK or FEET)");
     r.unit = f[6];
@@ -623,6 +629,16 @@ void read_records(const std::vector<std::string>& lines, bool version4, read_sta
         std::string note;
         if (const std::string why = take_fields(fields, type, version4, record, note); !why.empty()) {
             if (!quiet) report_skipped(i + 1, why);
+            keep(line_kind::kept, 0, line, "");
+            continue;
+        }
+        // A leg back onto a station its route holds after the first is not
+        // computed (the traverse prompt refuses it): a C record closes a route.
+        if (record.type == trav_obs_leg && state.on_route_after_first(record.f2)) {
+            if (!quiet)
+                report_skipped(i + 1, field_fault(fields, 2, "to station",
+                                                  "is on the leg's route already: a leg back to it is not "
+                                                  "computed; a C record closes a route on a station"));
             keep(line_kind::kept, 0, line, "");
             continue;
         }

@@ -80,11 +80,13 @@ TEST_F(BgdEngine, PlacementByCodeAndAutomaticOnALegAtBearing200)
         SCOPED_TRACE(c.code + std::string(" mode ") + std::to_string(c.mode));
         const size_t before = texts_on("Bgd").size();
         bgd_style_set_scaled(style(c.mode, c.code));
-        bgd_label_leg(point3d_rec{0, 0, 0}, p2);
+        const bool drawn = bgd_label_leg(point3d_rec{0, 0, 0}, p2);
         std::vector<drawn_text> all = texts_on("Bgd");
         std::vector<drawn_text> made(all.begin() + static_cast<long>(before), all.end());
         const size_t wanted = (c.at_290[0] ? 1u : 0u) + (c.at_110[0] ? 1u : 0u);
         ASSERT_EQ(made.size(), wanted);
+        // The engine says whether it drew: a code or mode that places nothing did not.
+        EXPECT_EQ(drawn, wanted > 0);
         if (c.at_290[0]) expect_at(text_with(made, c.at_290), -6.2109, -13.7021, 70);
         if (c.at_110[0]) expect_at(text_with(made, c.at_110), -4.0497, -14.4887, 70);
     }
@@ -181,8 +183,8 @@ TEST_F(BgdEngine, TableRowsForShortLegs)
     s.table_coords = 1;
     s.table_pos = point3d_rec{500, 400, 0};
     bgd_style_set_scaled(s);
-    bgd_label_leg(point3d_rec{0, 0, 0}, point3d_rec{8.999, 0, 0});  // a row
-    bgd_label_leg(point3d_rec{0, 20, 0}, point3d_rec{9, 20, 0});    // a label
+    EXPECT_TRUE(bgd_label_leg(point3d_rec{0, 0, 0}, point3d_rec{8.999, 0, 0}));  // a row
+    EXPECT_TRUE(bgd_label_leg(point3d_rec{0, 20, 0}, point3d_rec{9, 20, 0}));    // a label
     EXPECT_EQ(bgd_style_current.table_row, 2);
     EXPECT_EQ(bgd_style_current.table_new, 0);
     EXPECT_NEAR(bgd_style_current.table_pos.y, 397.4, 1e-9);

@@ -9,6 +9,7 @@
 
 #include "ads.h"
 #include "kestrom_fixture.h"
+#include "layers.h"
 #include "test_entities.h"
 
 namespace {
@@ -240,6 +241,43 @@ TEST_F(CirclePointsTest, WhatCannotBeRedrawnIsNeverErased)
     EXPECT_TRUE(live("LINE", "LOT").empty());
     EXPECT_TRUE(live("ARC").empty());
     expect_lines(lines("Lot-s"), {{{1, 0.7, 0}, {1, 9.3, 0}}, {{5.7, 0, 0}, {14.3, 0, 0}}});
+}
+
+// How often part stands in text.
+size_t times_in(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+// A side whose far end lies past the largest number has a LINE that is no
+// finite number: the maker refuses it and says so once, not once for the
+// circle layer and again for the point layer, which stands in only for a
+// circle layer that refuses the entity itself (a locked one, below).
+TEST_F(CirclePointsTest, ASideRefusedIsSaidOnceAndALockedCircleLayerPassesItToThePointLayer)
+{
+    make_line({0, 0, 0}, {1e308, 1e308, 0});
+    make_line({10, 0, 0}, {10, 20, 0});
+    const std::string out = run("(b_make_circle_point 1)\nset del_tg 0\nok\nALL\n\n");
+    EXPECT_EQ(times_in(out, "The line is not drawn: its end (inf,inf,0) is not a finite point."), 1u) << out;
+    EXPECT_NE(out.find("\n1 side(s) could not be redrawn between the circles: their objects are kept."),
+              std::string::npos)
+        << out;
+    expect_lines(lines("Lot-s"), {{{10, 0.7, 0}, {10, 19.3, 0}}});
+    EXPECT_TRUE(lines("Points").empty());
+    EXPECT_EQ(live("CIRCLE", "Lot-s").size(), 4u);
+
+    // With the circle layer locked the side is drawn on the point layer,
+    // without a refusal.
+    run("NEW\n");
+    make_line({10, 0, 0}, {10, 20, 0});
+    layer_ensure("Lot-s");
+    run("(command \"Layer\" \"LOck\" \"Lot-s\" \"\")\n");
+    const std::string locked = run("(b_make_circle_point 1)\nset del_tg 0\nok\nALL\n\n");
+    EXPECT_EQ(locked.find("is not drawn"), std::string::npos) << locked;
+    expect_lines(lines("Points"), {{{10, 0.7, 0}, {10, 19.3, 0}}});
+    EXPECT_TRUE(lines("Lot-s").empty());
 }
 
 TEST_F(CirclePointsTest, ClosedOldStylePolylineGetsStonesAndTrimmedLegs)

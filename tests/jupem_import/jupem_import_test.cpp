@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bearing_working.h"
 #include "kestrom_fixture.h"
 #include "outside_readers.h"
 #include "test_entities.h"
@@ -94,10 +95,11 @@ TEST_F(JupemImport, ALotPlanIsDrawnFromItsFiles)
             out.find("Line 12 of " + bdy + ": start x \"10a0.000\" is not a number; the line is left out."),
             std::string::npos)
             << out;
-        EXPECT_NE(out.find("Line 13 of " + bdy +
-                           ": bearing \"45.7500\" is no D.MMSS bearing; the line is drawn "
-                           "without its label."),
-                  std::string::npos)
+        EXPECT_NE(
+            out.find("Line 13 of " + bdy +
+                     ": bearing \"45.7500\" is no D.MMSS bearing: its minutes (75) are not below 60; the "
+                     "line is drawn without its label."),
+            std::string::npos)
             << out;
         EXPECT_NE(out.find("Line 14 of " + bdy + ": distance \"abc\" is not a number"), std::string::npos)
             << out;
@@ -392,6 +394,69 @@ TEST_F(JupemImport, ACoordinateCutShortByTheLineEndIsNamedAndNothingOfItDrawn)
                     EXPECT_NEAR(g.point.y, 300020.0, 25.0) << e->type;
                 }
         }
+    }
+}
+
+// The bearing column is read by the rule of traverse files and bearing
+// prompts, checked against the traverse's independent working: minutes and
+// seconds below 60, parts of a second rounded to the whole second (and said),
+// 360.0000 north, a leading "-" the reverse bearing; degrees past 360 are
+// refused, not drawn as north. A line whose bearing is refused is named with
+// the reason and drawn without its label. Each line runs due east, 100 m.
+TEST_F(JupemImport, BearingsAreReadByTheOneBearingRule)
+{
+    const std::vector<std::string> values = {"45.3015",  "45.30599", "45.30305", "45.6000", "45.3075",
+                                             "360.0000", "359.5959", "360.3000", "400",     "-45.3000",
+                                             "45.3",     "-360",     "4a.3000"};
+    const std::vector<worked_bearing> worked = worked_bearings(values);
+    ASSERT_EQ(worked.size(), values.size());
+    std::string bdy_text;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const std::string y = std::to_string(300000 + 50 * static_cast<int>(i)) + ".000";
+        bdy_text +=
+            boundary_line(static_cast<int>(i) + 1, "400000.000", y, values[i], "100.000", "400100.000", y) +
+            "\r\n";
+    }
+    const std::string name = home() + "/rule";
+    std::ofstream(name + ".bdy", std::ios::binary) << bdy_text;
+    for (int survey = 0; survey < 2; ++survey) {
+        SCOPED_TRACE(survey ? "survey angles" : "default angles");
+        run(survey ? "NEW\n(setvar \"ANGBASE\" (/ 3.14159265358979 2))\n(setvar \"ANGDIR\" 1)\n" : "NEW\n");
+        const std::string out = run("JUPEM\npick file_jupem_btn\n" + name + ".bdy\nok\n");
+        EXPECT_EQ(live("LINE", "Lot_line").size(), values.size()) << out;
+        const auto labels = live("TEXT", "Lot_bgd");
+        for (size_t i = 0; i < values.size(); ++i) {
+            SCOPED_TRACE(values[i]);
+            ASSERT_EQ(worked[i].value, values[i]);
+            const double y = 300000.0 + 50.0 * static_cast<double>(i);
+            std::vector<std::string> beside;
+            for (const host::Entity* t : labels)
+                if (std::fabs(t->point(11).y - y) < 5) beside.push_back(t->text(1));
+            const std::string line_no = "Line " + std::to_string(i + 1) + " of " + name + ".bdy: ";
+            const std::string refusal = line_no + "bearing \"" + values[i] + "\" ";
+            if (!worked[i].taken) {
+                EXPECT_NE(out.find(refusal), std::string::npos) << out;
+                EXPECT_TRUE(beside.empty());
+                continue;
+            }
+            EXPECT_EQ(out.find(refusal), std::string::npos) << out;
+            EXPECT_EQ(beside, std::vector<std::string>{dms_label(worked[i].dms) + " 100.000"});
+        }
+        for (const std::string& said :
+             {"Line 4 of " + name +
+                  ".bdy: bearing \"45.6000\" is no D.MMSS bearing: its minutes (60) are not below "
+                  "60; the line is drawn without its label.",
+              "Line 5 of " + name +
+                  ".bdy: bearing \"45.3075\" is no D.MMSS bearing: its seconds (75) are not below "
+                  "60; the line is drawn without its label.",
+              "Line 8 of " + name +
+                  ".bdy: bearing \"360.3000\" is no D.MMSS bearing: its degrees are not below 360 "
+                  "(360.0000 is north); the line is drawn without its label.",
+              "Line 13 of " + name + ".bdy: bearing \"4a.3000\" is no D.MMSS bearing",
+              "Line 2 of " + name +
+                  ".bdy: bearing 45.30599 is read as 45.3100: a bearing is kept to the whole second.",
+              "Line 6 of " + name + ".bdy: bearing 360.0000 is read as 0.0000: 360d00'00\" is north."})
+            EXPECT_NE(out.find("\n" + said), std::string::npos) << said << out;
     }
 }
 

@@ -8,6 +8,7 @@
 //   Text height 2.0 x 1000 / 1000 = 2.0; the second unit's line 2 x 2.0 below.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -210,14 +211,16 @@ TEST_F(LotArea, PutAreaLabelsWhatTheAreaCommandMeasured)
 }
 
 // The only test of b_convert_area: its first call in the life of the loaded
-// plug-in is the one that opens the dialog before selecting.
+// plug-in is the one that opens the dialog before selecting. The value is
+// converted from the unit chosen: a text whose suffix names another unit
+// (acres, or hectares already converted) would become a wrong area, and is
+// named and left as it was.
 TEST_F(LotArea, ConvertRewritesAreaTextsOnTheFilterLayer)
 {
     text("Area", "1000.000m%%178");
     text("Area", "2500");
     text("Area", "no number");
     text("Area", "LOT 12");
-    text("Area", "5000.Ac");
     // A number read whole, then blanks and an area unit's suffix or nothing.
     text("Area", " 7500 m2 ");
     text("Area", "1500m\xC2\xB2");
@@ -227,6 +230,10 @@ TEST_F(LotArea, ConvertRewritesAreaTextsOnTheFilterLayer)
     // exponent, two points, a word after the number.
     const std::vector<std::string> not_whole = {"1,234.5m2", "12x.5", "2.5e3", "1.2.3", "12 lots"};
     for (const std::string& t : not_whole) text("Area", t);
+    // Areas in another unit than square metres: acres, and hectares (the
+    // suffix this conversion writes).
+    const std::vector<std::string> other_unit = {"5000.Ac", "0.5000Ha", "12 ft"};
+    for (const std::string& t : other_unit) text("Area", t);
     text("NOTES", "1000");
     // Choosing the to unit shows the dialog again with that unit's suffix.
     const std::string out = run("(b_convert_area)\nselect s_to 3\nshow\nset t_cva_dec 4\nok\nall\n\n");
@@ -234,10 +241,11 @@ TEST_F(LotArea, ConvertRewritesAreaTextsOnTheFilterLayer)
     EXPECT_NE(out.find("value \"Ha\""), std::string::npos) << out;
     // Texts that do not begin with a number are no areas: they are left, and
     // counted; a number not read whole is named and left as it was.
-    const std::vector<std::string> converted = {"0.1000Ha", "0.2500Ha", "no number", "LOT 12",   "0.5000Ha",
+    const std::vector<std::string> converted = {"0.1000Ha", "0.2500Ha", "no number", "LOT 12",
                                                 "0.7500Ha", "0.1500Ha", "2.0000Ha",  "-0.0300Ha"};
     std::vector<std::string> want = converted;
     want.insert(want.end(), not_whole.begin(), not_whole.end());
+    want.insert(want.end(), other_unit.begin(), other_unit.end());
     EXPECT_EQ(label_texts(), want);
     EXPECT_NE(out.find("\n2 text(s) without a leading number left as they were."), std::string::npos) << out;
     for (const std::string& t : not_whole)
@@ -246,12 +254,29 @@ TEST_F(LotArea, ConvertRewritesAreaTextsOnTheFilterLayer)
             << out;
     EXPECT_NE(out.find("\n5 text(s) whose number was not read whole left as they were."), std::string::npos)
         << out;
+    for (const char* said :
+         {"The text \"5000.Ac\" is an area in acre, not in meter^2, the unit converted from: left as it was.",
+          "The text \"0.5000Ha\" is an area in hectare, not in meter^2, the unit converted from: left as it "
+          "was.",
+          "The text \"12 ft\" is an area in feet^2, not in meter^2, the unit converted from: left as it was.",
+          "3 text(s) in another unit than meter^2 left as they were."})
+        EXPECT_NE(out.find(std::string("\n") + said), std::string::npos) << said << out;
     EXPECT_EQ(live("TEXT").back()->text(1), "1000") << "another layer's text is left";
     // The choices stay for the next call; Enter at the selection opens the dialog.
     const std::string again = run("(b_convert_area)\n\nshow\ncancel\n");
     EXPECT_NE(again.find("Dialog convert_area_dlg> show"), std::string::npos) << again;
     EXPECT_NE(again.find("value \"4\""), std::string::npos) << again;
     EXPECT_EQ(label_texts(), want);
+
+    // Converted from acres, the acre text becomes 5000 x 4046.85642 / 10000 =
+    // 2023.4282 Ha; every text already in hectares is left as it was.
+    run("(b_convert_area)\n\nselect s_from 1\nok\n");
+    const std::string acres = run("(b_convert_area)\nall\n\n");
+    EXPECT_NE(acres.find("Convert Area From acre to hectare"), std::string::npos) << acres;
+    std::replace(want.begin(), want.end(), std::string("5000.Ac"), std::string("2023.4282Ha"));
+    EXPECT_EQ(label_texts(), want);
+    EXPECT_NE(acres.find("\n8 text(s) in another unit than acre left as they were."), std::string::npos)
+        << acres;
 }
 
 TEST_F(LotArea, SuffixFileIsReadAndRewrittenWithSixLines)

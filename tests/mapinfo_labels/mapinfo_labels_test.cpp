@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bearing_working.h"
 #include "folders_registry.h"
 #include "kestrom_fixture.h"
 #include "outside_readers.h"
@@ -244,6 +245,101 @@ TEST_F(MapinfoLabels, BoundaryLinesAreLabelledWithTheirOwnBearingsAndDistances)
         ASSERT_FALSE(labels.empty());
         EXPECT_NEAR(labels[0]->real(50), 3.14159265358979 / 4, 1e-9);
         EXPECT_NEAR(labels[0]->real(40), 1.3, 1e-12);
+    }
+}
+
+// A boundary line's BEARING is read by the rule of traverse files and bearing
+// prompts, checked against the traverse's independent working: minutes and
+// seconds below 60, parts of a second rounded to the whole second (and said),
+// 360 north, a leading "-" the reverse bearing. A bearing refused is named
+// with its reason and the line labelled as drawn (each line here runs due
+// east, 100 m).
+TEST_F(MapinfoLabels, BoundaryBearingsAreReadByTheOneBearingRule)
+{
+    const std::vector<std::string> values = {"45.3015",  "45.30599", "45.30305",  "45.6000",  "45.3075",
+                                             "360.0000", "360",      "359.59599", "360.0001", "400",
+                                             "-45.3000", "45.3",     "4a.3000",   "-360"};
+    const std::vector<worked_bearing> worked = worked_bearings(values);
+    ASSERT_EQ(worked.size(), values.size());
+    std::vector<drawn_polyline> lines;
+    for (size_t i = 0; i < values.size(); ++i)
+        lines.push_back({{{0, 50.0 * i}, {100, 50.0 * i}}, {"BEARING=" + values[i], "DISTANCE=100"}, false});
+    for (int survey = 0; survey < 2; ++survey) {
+        SCOPED_TRACE(survey ? "survey angles" : "default angles");
+        mapinfo_state() = mapinfo_state_rec{};
+        open_drawing(survey ? "rule_survey.dxf" : "rule.dxf", lines);
+        if (survey) run("(setvar \"ANGBASE\" (/ 3.14159265358979 2))\n(setvar \"ANGDIR\" 1)\n");
+        const std::string out = run("MAPINFOLABELS\nselect pop_label_type 3\nok\nALL\n\n");
+        const auto labels = texts("MI_BGD");
+        ASSERT_EQ(labels.size(), values.size()) << out;
+        int taken = 0;
+        for (size_t i = 0; i < values.size(); ++i) {
+            SCOPED_TRACE(values[i]);
+            ASSERT_EQ(worked[i].value, values[i]);
+            // The label of line i lies beside it.
+            const host::Entity* label = nullptr;
+            for (const host::Entity* e : labels)
+                if (std::fabs(e->point(11).y - 50.0 * static_cast<double>(i)) < 5) label = e;
+            ASSERT_NE(label, nullptr);
+            const std::string refusal =
+                "\nThe bearing \"" + values[i] + "\" of a boundary line is no D.MMSS bearing";
+            if (!worked[i].taken) {
+                EXPECT_NE(out.find(refusal), std::string::npos) << out;
+                EXPECT_EQ(label->text(1), "90%%d00'00\" 100.000");
+                continue;
+            }
+            ++taken;
+            EXPECT_EQ(out.find(refusal), std::string::npos) << out;
+            EXPECT_EQ(label->text(1), dms_label(worked[i].dms) + " 100.000");
+        }
+        for (const char* said :
+             {"The bearing \"45.6000\" of a boundary line is no D.MMSS bearing: its minutes (60) are not "
+              "below 60; "
+              "the line is labelled as drawn.",
+              "The bearing \"45.3075\" of a boundary line is no D.MMSS bearing: its seconds (75) are not "
+              "below 60; "
+              "the line is labelled as drawn.",
+              "The bearing \"400\" of a boundary line is no D.MMSS bearing: its degrees are not below 360 "
+              "(360.0000 is north); the line is labelled as drawn.",
+              "The bearing of a boundary line 45.30599 is read as 45.3100: a bearing is kept to the whole "
+              "second.",
+              "The bearing of a boundary line 360.0000 is read as 0.0000: 360d00'00\" is north."})
+            EXPECT_NE(out.find(std::string("\n") + said), std::string::npos) << said << out;
+        EXPECT_NE(out.find("\n" + std::to_string(taken) +
+                           " boundary line(s) labelled with their own bearing and "
+                           "distance, " +
+                           std::to_string(values.size() - taken) + " leg(s) as drawn."),
+                  std::string::npos)
+            << out;
+    }
+}
+
+// The closing line counts the labels made: a leg whose label cannot be made
+// (its end so far off that the label's place is no finite number, which the
+// text maker refuses and says) is counted apart, not as labelled.
+TEST_F(MapinfoLabels, ALegWhoseLabelCannotBeMadeIsNotCountedAsLabelled)
+{
+    const std::vector<drawn_polyline> lines = {
+        {{{0, 0}, {30, 40}, {1e308, 1e308}}, {"LOT=1"}, false},
+        {{{100, 0}, {100, -10}, {115, -10}}, {"LOT=2"}, false},
+    };
+    for (int survey = 0; survey < 2; ++survey) {
+        SCOPED_TRACE(survey ? "survey angles" : "default angles");
+        mapinfo_state() = mapinfo_state_rec{};
+        open_drawing(survey ? "far_survey.dxf" : "far.dxf", lines);
+        if (survey) run("(setvar \"ANGBASE\" (/ 3.14159265358979 2))\n(setvar \"ANGDIR\" 1)\n");
+        const std::string out = run("MAPINFOLABELS\nselect pop_label_type 3\nok\nALL\n\n");
+        EXPECT_NE(out.find("is not drawn: its place (inf,inf,0) is not a finite point."), std::string::npos)
+            << out;
+        EXPECT_NE(out.find("\n1 boundary label(s) could not be made."), std::string::npos) << out;
+        EXPECT_NE(
+            out.find("\n0 boundary line(s) labelled with their own bearing and distance, 3 leg(s) as drawn."),
+            std::string::npos)
+            << out;
+        std::vector<std::string> got;
+        for (const host::Entity* e : texts("MI_BGD")) got.push_back(e->text(1));
+        EXPECT_EQ(got, (std::vector<std::string>{"36%%d52'12\" 50.000", "180%%d00'00\"", "10.000",
+                                                 "90%%d00'00\"", "15.000"}));
     }
 }
 

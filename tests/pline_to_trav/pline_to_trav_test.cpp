@@ -202,6 +202,50 @@ TEST_F(PlineToTrav, AClosedPolylineGetsItsClosingLegOnce)
               "T,2,3,90.0000,40.000,0.000,METER\n");
 }
 
+// A traverse file takes no leg of no length (b_trav's reader names one and
+// leaves it out): a vertex repeated, or one nearer than the last decimal to
+// where the traverse stands, is left out and said, the next leg running on
+// from there; a closed polyline whose last vertex lies that near its first
+// still closes on its first station. b_trav opens each file without a
+// skipped line and plots the polyline's corners.
+TEST_F(PlineToTrav, VerticesThatGiveNoLegAreLeftOut)
+{
+    struct Case {
+        const char* name;
+        std::vector<vertex> polyline;
+        int flags;
+        int left_out;
+    } cases[] = {
+        {"repeated", {{0, 0}, {0, 50}, {0, 50}, {40, 50}, {40, 50.0004}, {40, 0}}, 1, 2},
+        {"near-start", {{0, 0}, {0, 50}, {40, 50}, {40, 0}, {0.0004, 0}}, 1, 1},
+    };
+    const std::vector<vertex> corners = {{0, 0}, {0, 50}, {40, 50}, {40, 0}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run("NEW\n");
+        drawing().prefix = home() + "/";
+        make_lwpolyline(c.polyline, c.flags);
+        const std::string file = path(std::string(c.name) + ".trv");
+        const std::string shown = convert("set t_file " + file + "\nset t_stnstart 1\n", c.polyline.front());
+        EXPECT_NE(
+            shown.find("\n" + std::to_string(c.left_out) +
+                       " vertex(es) of the polyline left out: the leg to each would have a distance of 0 "
+                       "at 3 decimals, and a traverse leg has a length."),
+            std::string::npos)
+            << shown;
+        EXPECT_EQ(read_text(file),
+                  "KOLVA3\n"
+                  "P,1,1,0.000000,0.000000,0.000,METER\n"
+                  "T,1,2,0.0000,50.000,0.000,METER\n"
+                  "T,2,3,90.0000,40.000,0.000,METER\n"
+                  "T,3,4,180.0000,50.000,0.000,METER\n"
+                  "T,4,1,270.0000,40.000,0.000,METER\n");
+        const std::string opened = run("(b_trav)\nO\n" + file + "\nX\n");
+        EXPECT_EQ(opened.find("skipped"), std::string::npos) << opened;
+        expect_reproduced(corners, plotted(file));
+    }
+}
+
 // A traverse leg is straight: each arc side of the polyline (a bulge, the
 // closing side of a closed one too) becomes the chord between its ends, and
 // the command says how many did. The count and the chords are those ezdxf

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "outside_readers.h"
+#include "bearing_working.h"
 #include "trav_command_support.h"
 
 namespace {
@@ -24,24 +24,6 @@ const char* const angle_setups[] = {
     "",
     "(setvar \"ANGBASE\" (/ 3.14159265358979 2))\n(setvar \"ANGDIR\" 1)\n",
 };
-
-// The lines the independent working prints for its arguments.
-std::vector<std::string> working(const std::string& mode, const std::vector<std::string>& args)
-{
-    const std::string python = outside::ezdxf_python();
-    EXPECT_FALSE(python.empty())
-        << "python3 with ezdxf and shapely is needed (.ci/install-deps installs them)";
-    std::string command =
-        python + " '" + ORVIK_SOURCE_DIR + "/tests/trav_command/data/typed_working.py' " + mode;
-    for (const std::string& arg : args) command += " '" + arg + "'";
-    std::string output;
-    EXPECT_EQ(outside::run_tool(command, output), 0) << output;
-    std::vector<std::string> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(line);
-    return lines;
-}
 
 std::vector<std::string> sorted(std::vector<std::string> v)
 {
@@ -87,8 +69,8 @@ protected:
 TEST_F(TravTypedLegs, RefusedAnswersAreAskedAgainAndTheSessionDrawsWhatItsFileDraws)
 {
     const std::vector<std::string> expected =
-        sorted(working("stations", {"P:1:1000:2000", "T:1:2:45.3015:20.117", "T:2:3:120:30",
-                                    "T:2:5:200.1530:15.5", "T:3:6:10:12", "R:6:7:45:8"}));
+        sorted(typed_working("stations", {"P:1:1000:2000", "T:1:2:45.3015:20.117", "T:2:3:120:30",
+                                          "T:2:5:200.1530:15.5", "T:3:6:10:12", "R:6:7:45:8"}));
     ASSERT_EQ(expected.size(), 6u);
     int pass = 0;
     for (const char* setup : angle_setups) {
@@ -129,11 +111,64 @@ TEST_F(TravTypedLegs, RefusedAnswersAreAskedAgainAndTheSessionDrawsWhatItsFileDr
     }
 }
 
+// A file may hold legs that b_trav's prompts refuse: distances of 0 and
+// below, and a leg back onto a station its route holds after the first. The
+// reader names each with its line and field and uses none of it, so that the
+// traverse opened is one a session could have typed; the lines stay where
+// they stood when the file is written whole again, and a session that goes on
+// from the file draws what a reopen of the file draws.
+TEST_F(TravTypedLegs, LegsThePromptsRefuseAreNamedInAFileAndNotUsed)
+{
+    const std::vector<std::string> expected =
+        sorted(typed_working("stations", {"P:1:1000:2000", "T:1:2:90:100", "T:2:3:0:50", "T:3:4:270:100",
+                                          "R:4:9:45:10", "T:4:5:0:30"}));
+    ASSERT_EQ(expected.size(), 6u);
+    const std::string text =
+        "KOLVA4\n"
+        "P,1,1,1000.0000000000,2000.0000000000,0.000,METER,\n"
+        "T,1,2,90.0000,100.000,0.000,METER,\n"
+        "T,2,3,0.0000,0.000,0.000,METER,\n"
+        "T,2,3,0.0000,-50.000,0.000,METER,\n"
+        "T,2,3,0.0000,50.000,0.000,METER,\n"
+        "T,3,2,180.0000,50.000,0.000,METER,\n"
+        "T,3,4,270.0000,100.000,0.000,METER,\n"
+        "R,4,9,45.0000,0.000,0.000,METER\n"
+        "R,4,9,45.0000,10.000,0.000,METER\n";
+    int pass = 0;
+    for (const char* setup : angle_setups) {
+        fresh(setup);
+        const std::string file = path("refused" + std::to_string(++pass) + ".trv");
+        write_text(file, text);
+        // A leg typed on from station 4 (station 2 refused at the prompt), then
+        // station 1 overwritten in its place, which writes the file whole.
+        const std::string shown =
+            run_capturing("(b_trav)\nO\n" + file + "\n0\n30\n2\n5\nP\nN\n1000,2000\nM\n1\nO\ncapture\nX\n");
+        EXPECT_EQ(captured, expected) << setup << shown;
+        for (const char* said :
+             {"Trav file line 4 skipped: field 5 (distance) \"0.000\" must be more than 0.",
+              "Trav file line 5 skipped: field 5 (distance) \"-50.000\" must be more than 0.",
+              "Trav file line 7 skipped: field 3 (to station) \"2\" is on the leg's route already: a leg "
+              "back to it "
+              "is not computed; a C record closes a route on a station.",
+              "Trav file line 9 skipped: field 5 (distance) \"0.000\" must be more than 0.",
+              "Station 2 is already on this route"})
+            EXPECT_NE(shown.find(std::string("\n") + said), std::string::npos) << said << shown;
+        EXPECT_NE(shown.find("\n4 line(s) not used are kept in " + file + " where they stood."),
+                  std::string::npos)
+            << shown;
+        // Every line read stands where it stood; the typed leg follows.
+        EXPECT_EQ(read_text(file), text + "T,4,5,0.0000,30.000,0.000,METER,\n");
+
+        const std::string reopened = run_capturing("(b_trav)\nO\n" + file + "\ncapture\nX\n");
+        EXPECT_EQ(captured, expected) << setup << reopened;
+    }
+}
+
 // A route closed on a picked point fixes its station there: the file keeps it
 // fixed too, so that a leg from it starts from the same place after a reopen.
 TEST_F(TravTypedLegs, AStationClosedOnAPickedPointIsFixedInTheSessionAndInItsFile)
 {
-    const std::vector<std::string> expected = working(
+    const std::vector<std::string> expected = typed_working(
         "stations", {"P:1:1000:2000", "T:1:2:90:100", "T:2:3:180:50", "P:3:1100.4:1950.3", "T:3:4:90:10"});
     ASSERT_EQ(expected.size(), 4u);
     int pass = 0;
@@ -173,7 +208,7 @@ TEST_F(TravTypedLegs, ABearingReadsTheSameAtThePromptAndInAFile)
     const std::vector<std::string> values = {"45.3015",  "45.30599", "45.30305",  "45.303049", "45.3060",
                                              "45.6000",  "90.6000",  "359.59599", "360.0000",  "360",
                                              "360.0001", "400",      "-45.3000",  "-360",      "45.3"};
-    const std::vector<std::string> worked = working("bearings", values);
+    const std::vector<std::string> worked = typed_working("bearings", values);
     ASSERT_EQ(worked.size(), values.size());
     int pass = 0;
     for (const char* setup : angle_setups) {
@@ -273,7 +308,7 @@ TEST_F(TravTypedLegs, AnOpenTraversesMainLineIsTheChainEnteredFirst)
                                            "3:4:268.4520:60.789", "2:5:45.3015:30.5", "5:6:10.0005:20.25"};
     std::vector<std::string> args = {"1000", "2000"};
     args.insert(args.end(), legs.begin(), legs.end());
-    const std::vector<std::string> worked = working("branch", args);
+    const std::vector<std::string> worked = typed_working("branch", args);
     ASSERT_EQ(worked.size(), 11u);
     EXPECT_EQ(worked[0], "main 1-2-3-4");
     EXPECT_EQ(worked[1], "spur 2-5-6");
