@@ -256,6 +256,10 @@ struct Drawing {
     // A new id, unique among all drawings of the host process.
     static long next_id();
 
+    // What the user's last selection in this drawing held ("P" at a selection
+    // prompt), kept after its set is freed and gone with the drawing.
+    std::vector<long> previous_selection_ids;
+
 private:
     struct NameIndex {
         std::unordered_map<std::string, long> ids;  // upper-case name -> first record of that name

@@ -82,6 +82,6 @@ bool selection_set_remove(long set_id, long id);
 // What the user's last selection in the drawing held, kept after its set is
 // freed, without the entities erased since.
 std::vector<long> previous_selection(const Drawing& drawing);
-void keep_previous_selection(const Drawing& drawing, std::vector<long> ids);
+void keep_previous_selection(Drawing& drawing, std::vector<long> ids);
 
 }  // namespace host

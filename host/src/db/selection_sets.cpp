@@ -1,7 +1,6 @@
 // The open selection sets and each drawing's previous selection.
 #include <algorithm>
 #include <map>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "db/notices.h"
@@ -44,8 +43,6 @@ struct SelectionSet {
 
 struct SetRegistry {
     std::map<long, SelectionSet> sets;
-    // What each drawing's previous selection held, kept after its set is freed.
-    std::unordered_map<const Drawing*, std::vector<long>> previous;
 };
 SetRegistry& registry()
 {
@@ -100,16 +97,14 @@ bool selection_set_remove(long set_id, long id)
 std::vector<long> previous_selection(const Drawing& drawing)
 {
     std::vector<long> out;
-    auto it = registry().previous.find(&drawing);
-    if (it == registry().previous.end()) return out;
-    for (long id : it->second)
+    for (long id : drawing.previous_selection_ids)
         if (drawing.store.contains(id) && !drawing.store.erased(id)) out.push_back(id);
     return out;
 }
 
-void keep_previous_selection(const Drawing& drawing, std::vector<long> ids)
+void keep_previous_selection(Drawing& drawing, std::vector<long> ids)
 {
-    registry().previous[&drawing] = std::move(ids);
+    drawing.previous_selection_ids = std::move(ids);
 }
 
 }  // namespace host
