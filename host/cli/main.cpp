@@ -18,6 +18,7 @@
 
 #include "session/plugins.h"
 #include "session/session.h"
+#include "terminal/terminal_input.h"
 
 #ifndef CADHOST_VERSION
 #define CADHOST_VERSION "unknown"

@@ -14,9 +14,9 @@
 #include "db/resbuf_convert.h"
 #include "dxf/dxf.h"
 #include "dxf/dxf_commands.h"
-#include "dxf/file_replace.h"
 #include "dxf_support.h"
 #include "host_fixture.h"
+#include "platform/file_replace.h"
 
 namespace fs = std::filesystem;
 using namespace dxftest;

@@ -10,6 +10,7 @@
 
 #include "ads.h"
 #include "db/entities.h"
+#include "db/names.h"
 #include "kestrom_fixture.h"
 #include "platform/win_platform.h"
 

@@ -39,51 +39,6 @@ protected:
     }
 };
 
-TEST(Wildcards, MatchTable)
-{
-    struct Case {
-        const char* text;
-        const char* pattern;
-        bool match;
-    };
-    const Case cases[] = {
-        {"TREE1", "TREE*", true},
-        {"tree_2", "TREE*", true},
-        {"TRE", "TREE*", false},
-        {"LINE", "line", true},
-        {"LWPOLYLINE", "LINE", false},
-        {"TREE1", "tree#", true},
-        {"TREE_", "tree#", false},
-        {"ARAS-P", "ARAS?P", true},
-        {"ARAS-P", "@@@@.@", true},
-        {"ARAS5P", "@@@@.@", false},
-        {"CIRCLE", "LINE,CIRCLE", true},
-        {"ARC", "LINE,CIRCLE", false},
-        {"ROAD", "~TREE*", true},
-        {"TREE9", "~TREE*", false},
-        {"B", "[A-C]", true},
-        {"d", "[A-C]", false},
-        {"d", "[~A-C]", true},
-        {"A*B", "A`*B", true},
-        {"AXB", "A`*B", false},
-        {"A,B", "A`,B", true},
-        {"", "*", true},
-        {"", "", true},
-        {"X", "", false},
-        {"ZT-12", "ZT-*", true},
-        {"abc", "*b*", true},
-        {"abc", "?b?", true},
-        {"abcd", "?b?", false},
-        // Plain names, compared without regard to case.
-        {"tin", "TIN", true},
-        {"TIN2", "TIN", false},
-        {"TI", "TIN", false},
-        {"CONTOUR-MINOR", "contour-minor", true},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(host::wildcard_match(c.text, c.pattern), c.match) << c.text << " ~ " << c.pattern;
-}
-
 TEST_F(Selection, FiltersOnTypeLayerColourAndXData)
 {
     ASSERT_EQ(acdbRegApp("MARKX"), RTNORM);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "db/entities.h"
+#include "db/names.h"
 #include "db/sysvars.h"
 #include "kestrom_fixture.h"
 #include "platform/win_platform.h"

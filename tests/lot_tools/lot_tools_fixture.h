@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/entities.h"
+#include "db/names.h"
 #include "kestrom_fixture.h"
 #include "outside_readers.h"
 

@@ -27,6 +27,7 @@
 #include "commands/commands.h"
 #include "db/entities.h"
 #include "db/ocs.h"
+#include "db/plane.h"
 #include "db/spatial_index.h"
 #include "db/sysvars.h"
 #include "session/session.h"
@@ -35,67 +36,17 @@ namespace host {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-struct Vec {
-    double x = 0, y = 0;
-};
-Vec operator-(Vec a, Vec b)
-{
-    return {a.x - b.x, a.y - b.y};
-}
-Vec operator+(Vec a, Vec b)
-{
-    return {a.x + b.x, a.y + b.y};
-}
-Vec operator*(double k, Vec a)
-{
-    return {k * a.x, k * a.y};
-}
-double dot(Vec a, Vec b)
-{
-    return a.x * b.x + a.y * b.y;
-}
-double cross(Vec a, Vec b)
-{
-    return a.x * b.y - a.y * b.x;
-}
-double length(Vec a)
-{
-    return std::hypot(a.x, a.y);
-}
-
 // A straight piece (bulge 0) or a circular arc from a to b, its bulge the
 // tangent of a quarter of its included angle, positive counter-clockwise.
 struct Curve {
-    Vec a, b;
+    Vec2 a, b;
     double bulge = 0;
 };
 
 // The circle of an arc and where the arc lies on it.
-struct ArcGeometry {
-    Vec centre;
-    double radius = 0;
-    double start = 0;  // the angle of a, seen from the centre
-    double sweep = 0;  // signed, counter-clockwise positive
-};
-
-ArcGeometry arc_of(const Curve& c)
+BulgeArc arc_of(const Curve& c)
 {
-    const Vec chord = c.b - c.a;
-    const double span = length(chord);
-    const double sweep = 4 * std::atan(c.bulge);
-    // The centre lies off the chord's middle, to the left for a positive bulge.
-    const Vec left{-chord.y / span, chord.x / span};
-    const double offset = span * (1 - c.bulge * c.bulge) / (4 * c.bulge);
-    const Vec centre = 0.5 * (c.a + c.b) + offset * left;
-    return {centre, span / (2 * std::fabs(std::sin(sweep / 2))),
-            std::atan2(c.a.y - centre.y, c.a.x - centre.x), sweep};
-}
-
-Vec arc_point(const ArcGeometry& g, double angle)
-{
-    return {g.centre.x + g.radius * std::cos(angle), g.centre.y + g.radius * std::sin(angle)};
+    return bulge_arc(c.a, c.b, c.bulge);
 }
 
 // The plan extents of a curve.
@@ -108,13 +59,13 @@ Box box_of(const Curve& c)
 {
     Box box{std::min(c.a.x, c.b.x), std::min(c.a.y, c.b.y), std::max(c.a.x, c.b.x), std::max(c.a.y, c.b.y)};
     if (c.bulge == 0) return box;
-    const ArcGeometry g = arc_of(c);
+    const BulgeArc g = arc_of(c);
     // The arc reaches past its ends where it passes the circle's east, north, west or south.
     for (int quarter = -8; quarter <= 8; ++quarter) {
         const double angle = quarter * kPi / 2;
         double along = (angle - g.start) / g.sweep;
         if (along <= 0 || along >= 1) continue;
-        const Vec p = arc_point(g, angle);
+        const Vec2 p = arc_point(g, angle);
         box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x), std::max(box.y1, p.y)};
     }
     return box;
@@ -129,22 +80,22 @@ bool shown(const Drawing& drawing, const Entity& entity)
 }
 
 struct Vertex {
-    Vec at;
+    Vec2 at;
     double bulge = 0;
 };
 
 // Adds a curve, or for an arc of more than a half circle its two halves, so that
 // every bulge stays at most 1.
-void add_curve(std::vector<Curve>& out, Vec a, Vec b, double bulge)
+void add_curve(std::vector<Curve>& out, Vec2 a, Vec2 b, double bulge)
 {
     if (length(b - a) == 0) return;
     if (std::fabs(bulge) <= 1 || !std::isfinite(bulge)) {
         out.push_back({a, b, std::isfinite(bulge) ? bulge : 0});
         return;
     }
-    const ArcGeometry g = arc_of({a, b, bulge});
-    const Vec middle = arc_point(g, g.start + g.sweep / 2);
-    const double half = std::tan(g.sweep / 8);
+    const BulgeArc g = arc_of({a, b, bulge});
+    const Vec2 middle = arc_point(g, g.start + g.sweep / 2);
+    const double half = sweep_bulge(g.sweep / 2);
     out.push_back({a, middle, half});
     out.push_back({middle, b, half});
 }
@@ -157,7 +108,7 @@ void add_chain(std::vector<Curve>& out, const std::vector<Vertex>& vertices, boo
         add_curve(out, vertices.back().at, vertices.front().at, vertices.back().bulge);
 }
 
-void add_arc(std::vector<Curve>& out, Vec centre, double radius, double start, double end)
+void add_arc(std::vector<Curve>& out, Vec2 centre, double radius, double start, double end)
 {
     double sweep = end - start;
     while (sweep <= 0) sweep += 2 * kPi;
@@ -168,7 +119,7 @@ void add_arc(std::vector<Curve>& out, Vec centre, double radius, double start, d
     for (int i = 0; i < pieces; ++i) {
         const double from = start + i * step, to = from + step;
         add_curve(out, {centre.x + radius * std::cos(from), centre.y + radius * std::sin(from)},
-                  {centre.x + radius * std::cos(to), centre.y + radius * std::sin(to)}, std::tan(step / 4));
+                  {centre.x + radius * std::cos(to), centre.y + radius * std::sin(to)}, sweep_bulge(step));
     }
 }
 
@@ -234,13 +185,13 @@ std::vector<Curve> curves_near(const Drawing& drawing, const Rect& window)
 // ---------------------------------------------------------------- cutting the curves
 
 // Where curves meet: the place on each as a fraction of its length (of its sweep for an arc).
-double place_on(const Curve& c, Vec p)
+double place_on(const Curve& c, Vec2 p)
 {
     if (c.bulge == 0) {
-        const Vec d = c.b - c.a;
+        const Vec2 d = c.b - c.a;
         return dot(p - c.a, d) / dot(d, d);
     }
-    const ArcGeometry g = arc_of(c);
+    const BulgeArc g = arc_of(c);
     double turned = std::atan2(p.y - g.centre.y, p.x - g.centre.x) - g.start;
     // Turned in the arc's sense, between -pi and pi from its middle.
     if (g.sweep < 0) turned = -turned;
@@ -250,56 +201,56 @@ double place_on(const Curve& c, Vec p)
     return turned / std::fabs(g.sweep);
 }
 
-Vec point_at(const Curve& c, double u)
+Vec2 point_at(const Curve& c, double u)
 {
     if (c.bulge == 0) return c.a + u * (c.b - c.a);
-    const ArcGeometry g = arc_of(c);
+    const BulgeArc g = arc_of(c);
     return arc_point(g, g.start + u * g.sweep);
 }
 
-double distance_to(const Curve& c, Vec p)
+double distance_to(const Curve& c, Vec2 p)
 {
     const double u = std::clamp(place_on(c, p), 0.0, 1.0);
     return length(p - point_at(c, u));
 }
 
 // The points where two full circles or lines meet (tangents give one).
-std::vector<Vec> line_line(const Curve& s, const Curve& t, double tolerance)
+std::vector<Vec2> line_line(const Curve& s, const Curve& t, double tolerance)
 {
-    const Vec d = s.b - s.a, e = t.b - t.a;
+    const Vec2 d = s.b - s.a, e = t.b - t.a;
     const double denominator = cross(d, e);
     if (std::fabs(denominator) <= 1e-12 * length(d) * length(e)) return {};
     const double u = cross(t.a - s.a, e) / denominator;
     return {s.a + u * d};
 }
 
-std::vector<Vec> line_circle(const Curve& s, Vec centre, double radius, double tolerance)
+std::vector<Vec2> line_circle(const Curve& s, Vec2 centre, double radius, double tolerance)
 {
-    const Vec d = s.b - s.a;
+    const Vec2 d = s.b - s.a;
     const double dd = dot(d, d);
     // The foot of the centre on the line, and how far the crossings lie on either side of it.
     const double u = dot(centre - s.a, d) / dd;
-    const Vec foot = s.a + u * d;
+    const Vec2 foot = s.a + u * d;
     const double off = length(centre - foot);
     if (off > radius + tolerance) return {};
     const double reach = off >= radius ? 0 : std::sqrt(radius * radius - off * off);
     if (reach <= tolerance) return {foot};
-    const Vec step = (reach / std::sqrt(dd)) * d;
+    const Vec2 step = (reach / std::sqrt(dd)) * d;
     return {foot - step, foot + step};
 }
 
-std::vector<Vec> circle_circle(Vec c1, double r1, Vec c2, double r2, double tolerance)
+std::vector<Vec2> circle_circle(Vec2 c1, double r1, Vec2 c2, double r2, double tolerance)
 {
-    const Vec d = c2 - c1;
+    const Vec2 d = c2 - c1;
     const double between = length(d);
     if (between <= tolerance) return {};  // one centre: no crossing (a shared arc is cut at its ends)
     if (between > r1 + r2 + tolerance || between < std::fabs(r1 - r2) - tolerance) return {};
     const double along = (between * between + r1 * r1 - r2 * r2) / (2 * between);
     const double h2 = r1 * r1 - along * along;
-    const Vec foot = c1 + (along / between) * d;
+    const Vec2 foot = c1 + (along / between) * d;
     if (h2 <= tolerance * tolerance) return {foot};
     const double h = std::sqrt(h2);
-    const Vec across{-d.y / between * h, d.x / between * h};
+    const Vec2 across{-d.y / between * h, d.x / between * h};
     return {foot + across, foot - across};
 }
 
@@ -307,24 +258,24 @@ std::vector<Vec> circle_circle(Vec c1, double r1, Vec c2, double r2, double tole
 void cut_places(const Curve& s, const Curve& t, double tolerance, std::vector<double>& on_s,
                 std::vector<double>& on_t)
 {
-    std::vector<Vec> points;
+    std::vector<Vec2> points;
     if (s.bulge == 0 && t.bulge == 0) {
         points = line_line(s, t, tolerance);
     } else if (s.bulge == 0 || t.bulge == 0) {
         const Curve& straight = s.bulge == 0 ? s : t;
-        const ArcGeometry g = arc_of(s.bulge == 0 ? t : s);
+        const BulgeArc g = arc_of(s.bulge == 0 ? t : s);
         points = line_circle(straight, g.centre, g.radius, tolerance);
     } else {
-        const ArcGeometry g = arc_of(s), h = arc_of(t);
+        const BulgeArc g = arc_of(s), h = arc_of(t);
         points = circle_circle(g.centre, g.radius, h.centre, h.radius, tolerance);
     }
     // The ends of either that lie on the other: touching ends, and the overlaps of
     // curves on one line or circle.
-    for (Vec p : {t.a, t.b})
+    for (Vec2 p : {t.a, t.b})
         if (distance_to(s, p) <= tolerance) points.push_back(p);
-    for (Vec p : {s.a, s.b})
+    for (Vec2 p : {s.a, s.b})
         if (distance_to(t, p) <= tolerance) points.push_back(p);
-    for (Vec p : points) {
+    for (Vec2 p : points) {
         if (distance_to(s, p) > tolerance || distance_to(t, p) > tolerance) continue;
         on_s.push_back(std::clamp(place_on(s, p), 0.0, 1.0));
         on_t.push_back(std::clamp(place_on(t, p), 0.0, 1.0));
@@ -337,7 +288,7 @@ class Graph {
 public:
     explicit Graph(double tolerance) : tolerance_(tolerance) {}
 
-    int node(Vec p)
+    int node(Vec2 p)
     {
         const long long cx = std::llround(p.x / tolerance_), cy = std::llround(p.y / tolerance_);
         // A point near the edge of its cell may match one in the cell beside.
@@ -434,7 +385,7 @@ public:
     size_t half_edges() const { return ends.size(); }
     bool removed(int h) const { return removed_[h / 2]; }
 
-    std::vector<Vec> nodes;
+    std::vector<Vec2> nodes;
     std::vector<std::vector<int>> outgoing;  // half-edges leaving each node
 
 private:
@@ -451,8 +402,8 @@ private:
     std::pair<double, double> leaving(int h) const
     {
         const Curve c = curve(h);
-        const Vec chord = c.b - c.a;
-        const double sweep = 4 * std::atan(c.bulge);
+        const Vec2 chord = c.b - c.a;
+        const double sweep = bulge_sweep(c.bulge);
         double angle = std::atan2(chord.y, chord.x) - sweep / 2;
         while (angle < 0) angle += 2 * kPi;
         while (angle >= 2 * kPi) angle -= 2 * kPi;
@@ -496,14 +447,14 @@ Graph build_graph(const std::vector<Curve>& curves, double tolerance)
         const Curve& c = curves[i];
         std::vector<double>& at = cuts[i];
         std::sort(at.begin(), at.end());
-        const double sweep = 4 * std::atan(c.bulge);
+        const double sweep = bulge_sweep(c.bulge);
         int previous = graph.node(c.a);
         double from = 0;
         for (size_t k = 1; k < at.size(); ++k) {
             const double u = at[k];
             const int current = k + 1 == at.size() ? graph.node(c.b) : graph.node(point_at(c, u));
             if (current != previous) {
-                graph.edge(previous, current, c.bulge == 0 ? 0 : std::tan(sweep * (u - from) / 4));
+                graph.edge(previous, current, c.bulge == 0 ? 0 : sweep_bulge(sweep * (u - from)));
                 previous = current;
                 from = u;
             }
@@ -519,34 +470,21 @@ Graph build_graph(const std::vector<Curve>& curves, double tolerance)
 // A closed ring of curves, each from the end of the one before.
 using Ring = std::vector<Curve>;
 
-double segment_area(const Curve& c)
-{
-    if (c.bulge == 0) return 0;
-    const ArcGeometry g = arc_of(c);
-    const double t = std::fabs(g.sweep);
-    const double area = g.radius * g.radius * (t - std::sin(t)) / 2;
-    return g.sweep > 0 ? area : -area;
-}
-
-// The signed area, positive counter-clockwise, arcs included; taken about the
-// first vertex, so that survey coordinates lose no digits.
+// The signed area, positive counter-clockwise, arcs included.
 double signed_area(const Ring& ring)
 {
-    const Vec origin = ring.front().a;
-    double twice = 0, arcs = 0;
-    for (const Curve& c : ring) {
-        twice += cross(c.a - origin, c.b - origin);
-        arcs += segment_area(c);
-    }
-    return twice / 2 + arcs;
+    std::vector<BulgeVertex> path;
+    path.reserve(ring.size());
+    for (const Curve& c : ring) path.push_back({c.a, c.bulge});
+    return closed_path_area(path);
 }
 
 // Where a curve crosses the line y = p.y east of p: each place's x and whether
 // the curve runs upward there. Ends are taken half-open (the lower end counts,
 // the upper does not), so that a ring crossed at a vertex counts once.
-void crossings_east(const Curve& c, Vec p, std::vector<std::pair<double, bool>>& out)
+void crossings_east(const Curve& c, Vec2 p, std::vector<std::pair<double, bool>>& out)
 {
-    auto straight = [&](Vec a, Vec b, auto x_at) {
+    auto straight = [&](Vec2 a, Vec2 b, auto x_at) {
         if ((a.y > p.y) == (b.y > p.y)) return;
         const double x = x_at();
         if (x > p.x) out.push_back({x, b.y > a.y});
@@ -556,7 +494,7 @@ void crossings_east(const Curve& c, Vec p, std::vector<std::pair<double, bool>>&
         return;
     }
     // An arc in pieces that rise or fall throughout: split where it passes north or south.
-    const ArcGeometry g = arc_of(c);
+    const BulgeArc g = arc_of(c);
     std::vector<double> angles{g.start};
     for (int quarter = -9; quarter <= 9; quarter += 2) {
         const double along = (quarter * kPi / 2 - g.start) / g.sweep;
@@ -567,8 +505,8 @@ void crossings_east(const Curve& c, Vec p, std::vector<std::pair<double, bool>>&
     angles.push_back(g.start + g.sweep);
     for (size_t i = 1; i < angles.size(); ++i) {
         const double a0 = angles[i - 1], a1 = angles[i];
-        const Vec from = i == 1 ? c.a : arc_point(g, a0);
-        const Vec to = i + 1 == angles.size() ? c.b : arc_point(g, a1);
+        const Vec2 from = i == 1 ? c.a : arc_point(g, a0);
+        const Vec2 to = i + 1 == angles.size() ? c.b : arc_point(g, a1);
         straight(from, to, [&] {
             // On this piece the arc lies wholly east or wholly west of its centre.
             const double east = std::cos((a0 + a1) / 2) >= 0 ? 1 : -1;
@@ -578,7 +516,7 @@ void crossings_east(const Curve& c, Vec p, std::vector<std::pair<double, bool>>&
     }
 }
 
-bool ring_holds(const Ring& ring, Vec p)
+bool ring_holds(const Ring& ring, Vec2 p)
 {
     std::vector<std::pair<double, bool>> crossings;
     for (const Curve& c : ring) crossings_east(c, p, crossings);
@@ -617,11 +555,11 @@ Ring without_needless_vertices(const Ring& ring, double tolerance)
                 one = std::fabs(cross(b.b - a.a, a.b - a.a)) <= tolerance * std::max(span, 1.0) &&
                       dot(a.b - a.a, b.b - a.b) > 0;
             } else if (a.bulge != 0 && b.bulge != 0 && (a.bulge > 0) == (b.bulge > 0)) {
-                const ArcGeometry g = arc_of(a), h = arc_of(b);
+                const BulgeArc g = arc_of(a), h = arc_of(b);
                 const double sweep = g.sweep + h.sweep;
                 one = length(g.centre - h.centre) <= tolerance * 1e3 &&
                       std::fabs(g.radius - h.radius) <= tolerance * 1e3 && std::fabs(sweep) < kPi * 1.999;
-                bulge = std::tan(sweep / 4);
+                bulge = sweep_bulge(sweep);
             }
             if (!one) continue;
             const Curve merged{a.a, b.b, bulge};
@@ -639,7 +577,7 @@ struct Found {
     Box box;
 };
 
-std::optional<Found> region_around(const std::vector<Curve>& curves, Vec p, double tolerance)
+std::optional<Found> region_around(const std::vector<Curve>& curves, Vec2 p, double tolerance)
 {
     const Graph graph = build_graph(curves, tolerance);
     // Edges crossing the ray from p to the east, nearest first; each taken the
@@ -680,7 +618,7 @@ double tolerance_of(const std::vector<Curve>& curves)
 
 // The region around p in the whole drawing, found by looking in a window that
 // grows until the region lies inside it (or the window holds everything).
-std::optional<Ring> region_in_drawing(const Drawing& drawing, Vec p)
+std::optional<Ring> region_in_drawing(const Drawing& drawing, Vec2 p)
 {
     const std::optional<Rect> all = drawing.spatial().bounds(drawing);
     if (!all) return std::nullopt;
@@ -720,17 +658,17 @@ int make_boundary(Drawing& drawing, const Ring& ring, long& id)
     return entity_make(drawing, "LWPOLYLINE", groups, {}, &id);
 }
 
-std::optional<Vec> point_argument(const resbuf* args)
+std::optional<Vec2> point_argument(const resbuf* args)
 {
     if (!args || (args->restype != RTPOINT && args->restype != RT3DPOINT)) return std::nullopt;
-    return Vec{args->resval.rpoint[0], args->resval.rpoint[1]};
+    return Vec2{args->resval.rpoint[0], args->resval.rpoint[1]};
 }
 
 int bpoly_function(const resbuf* args, resbuf** result)
 {
     *result = nullptr;
     Session& session = Session::get();
-    const std::optional<Vec> point = point_argument(args);
+    const std::optional<Vec2> point = point_argument(args);
     if (!session.has_document() || !point) {
         session.print("\nbpoly: a point is needed.");
         return RTERROR;

@@ -30,6 +30,8 @@
 #include "commands/cmd_misc.h"
 #include "commands/commands.h"
 #include "db/entities.h"
+#include "db/names.h"
+#include "db/plane.h"
 #include "db/sysvars.h"
 #include "session/input.h"
 #include "session/session.h"
@@ -37,8 +39,6 @@
 namespace host {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 int fail(const std::string& message)
 {
@@ -95,23 +95,10 @@ double tangent_arc_angle(double direction, const Point3& a, const Point3& b)
 // Signed area of the closed boundary, bulged legs included.
 double boundary_area(const Boundary& boundary)
 {
-    const size_t n = boundary.size();
-    if (n < 2) return 0;
-    const Point3& o = boundary[0].point;
-    double area = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const Point3& a = boundary[i].point;
-        const Point3& b = boundary[(i + 1) % n].point;
-        area += ((a.x - o.x) * (b.y - o.y) - (b.x - o.x) * (a.y - o.y)) / 2;
-        const double theta = 4 * std::atan(boundary[i].bulge);
-        const double chord = std::hypot(b.x - a.x, b.y - a.y);
-        if (theta != 0 && chord > 0) {
-            const double r = chord / (2 * std::sin(std::fabs(theta) / 2));
-            const double segment = r * r * (std::fabs(theta) - std::sin(std::fabs(theta))) / 2;
-            area += theta > 0 ? segment : -segment;
-        }
-    }
-    return area;
+    std::vector<BulgeVertex> path;
+    path.reserve(boundary.size());
+    for (const BoundaryVertex& v : boundary) path.push_back({flat(v.point), v.bulge});
+    return closed_path_area(path);
 }
 
 // The answers of one call, with object-snap words passed over where a point
@@ -170,7 +157,7 @@ private:
     void add_leg(const Point3& to, double angle)
     {
         if (same_point(current(), to)) return;  // a leg of no length adds nothing
-        boundary_.back().bulge = std::tan(angle / 4);
+        boundary_.back().bulge = sweep_bulge(angle);
         const Point3 from = current();
         boundary_.push_back({to, 0});
         // The direction at the end: the chord turned by half the included angle.
@@ -194,7 +181,7 @@ private:
         } else if (as_arc) {
             if (!has_direction_) return std::string("a closing arc needs a leg before it to follow.");
             const Point3 start = boundary_.front().point;
-            boundary_.back().bulge = std::tan(tangent_arc_angle(direction_, current(), start) / 4);
+            boundary_.back().bulge = sweep_bulge(tangent_arc_angle(direction_, current(), start));
         }
         closed_ = true;
         return std::nullopt;

@@ -24,18 +24,16 @@
 #include <map>
 
 #include "ads.h"
-#include "dxf/dxf_commands.h"
 #include "db/entities.h"
-#include "session/input.h"
 #include "db/sysvars.h"
+#include "dxf/dxf_commands.h"
+#include "session/input.h"
 
 namespace host {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr double kPi = 3.14159265358979323846;
 
 std::string block_name_of(const std::string& file)
 {

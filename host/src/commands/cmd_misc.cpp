@@ -6,9 +6,10 @@
 
 #include "ads.h"
 #include "db/entities.h"
+#include "db/names.h"
+#include "db/sysvars.h"
 #include "session/input.h"
 #include "session/session.h"
-#include "db/sysvars.h"
 
 namespace host {
 

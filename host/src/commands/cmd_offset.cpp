@@ -16,6 +16,7 @@
 #include "commands/commands.h"
 #include "db/entities.h"
 #include "db/ocs.h"
+#include "db/plane.h"
 #include "db/selection.h"
 #include "db/ring_holds.h"
 #include "db/sysvars.h"
@@ -26,40 +27,8 @@ namespace host {
 
 namespace {
 
-struct V2 {
-    double x = 0, y = 0;
-};
-
-V2 operator+(V2 a, V2 b)
-{
-    return {a.x + b.x, a.y + b.y};
-}
-V2 operator-(V2 a, V2 b)
-{
-    return {a.x - b.x, a.y - b.y};
-}
-V2 operator*(double k, V2 a)
-{
-    return {k * a.x, k * a.y};
-}
-double dot(V2 a, V2 b)
-{
-    return a.x * b.x + a.y * b.y;
-}
-double cross(V2 a, V2 b)
-{
-    return a.x * b.y - a.y * b.x;
-}
-double length(V2 a)
-{
-    return std::hypot(a.x, a.y);
-}
-V2 flat(const Point3& p)
-{
-    return {p.x, p.y};
-}
 // The unit normal on the left of the direction.
-V2 left_normal(V2 direction)
+Vec2 left_normal(Vec2 direction)
 {
     const double l = length(direction);
     return {-direction.y / l, direction.x / l};
@@ -73,28 +42,24 @@ int fail(const std::string& message)
 
 // One leg of a polyline: straight, or an arc about a centre (ccw: counter-clockwise).
 struct Leg {
-    V2 start, end;
+    Vec2 start, end;
     bool arc = false;
-    V2 centre;
+    Vec2 centre;
     double radius = 0;
     bool ccw = true;
 };
 
-Leg leg_of(V2 a, V2 b, double bulge)
+Leg leg_of(Vec2 a, Vec2 b, double bulge)
 {
     Leg leg;
     leg.start = a;
     leg.end = b;
-    const double chord = length(b - a);
-    if (bulge == 0 || chord == 0) return leg;
-    // The centre lies on the chord's bisector, at (1 - bulge^2) / (4 bulge) chords
-    // from its middle, on the left for a positive (counter-clockwise) bulge.
-    const V2 middle = 0.5 * (a + b);
-    const double k = (1 - bulge * bulge) / (4 * bulge);
+    if (bulge == 0 || length(b - a) == 0) return leg;
+    const BulgeArc arc = bulge_arc(a, b, bulge);
     leg.arc = true;
     leg.ccw = bulge > 0;
-    leg.centre = middle + (k * chord) * left_normal(b - a);
-    leg.radius = length(a - leg.centre);
+    leg.centre = arc.centre;
+    leg.radius = arc.radius;
     return leg;
 }
 
@@ -117,10 +82,10 @@ double bulge_of(const Leg& leg)
 }
 
 // The nearest point of a leg to p.
-double leg_distance(const Leg& leg, V2 p)
+double leg_distance(const Leg& leg, Vec2 p)
 {
-    auto to_segment = [&](V2 a, V2 b) {
-        const V2 d = b - a;
+    auto to_segment = [&](Vec2 a, Vec2 b) {
+        const Vec2 d = b - a;
         const double l2 = dot(d, d);
         const double t = l2 > 0 ? std::clamp(dot(p - a, d) / l2, 0.0, 1.0) : 0.0;
         return length(p - (a + t * d));
@@ -135,7 +100,7 @@ double leg_distance(const Leg& leg, V2 p)
 }
 
 // +1 when p lies on the left of the leg's direction, -1 on its right.
-int leg_side(const Leg& leg, V2 p)
+int leg_side(const Leg& leg, Vec2 p)
 {
     if (!leg.arc) return cross(leg.end - leg.start, p - leg.start) >= 0 ? 1 : -1;
     const bool inside = length(p - leg.centre) < leg.radius;
@@ -148,7 +113,7 @@ std::optional<Leg> leg_moved(const Leg& leg, double s)
 {
     Leg moved = leg;
     if (!leg.arc) {
-        const V2 shift = s * left_normal(leg.end - leg.start);
+        const Vec2 shift = s * left_normal(leg.end - leg.start);
         moved.start = leg.start + shift;
         moved.end = leg.end + shift;
         return moved;
@@ -163,11 +128,11 @@ std::optional<Leg> leg_moved(const Leg& leg, double s)
 }
 
 // Where the full line or circle of two legs meet; the meeting nearest to near.
-std::optional<V2> legs_meet(const Leg& a, const Leg& b, V2 near)
+std::optional<Vec2> legs_meet(const Leg& a, const Leg& b, Vec2 near)
 {
-    std::vector<V2> found;
-    auto line_circle = [&](V2 p, V2 d, V2 c, double r) {
-        const V2 f = p - c;
+    std::vector<Vec2> found;
+    auto line_circle = [&](Vec2 p, Vec2 d, Vec2 c, double r) {
+        const Vec2 f = p - c;
         const double A = dot(d, d), B = 2 * dot(f, d), C = dot(f, f) - r * r;
         const double disc = B * B - 4 * A * C;
         if (disc < 0) return;
@@ -175,7 +140,7 @@ std::optional<V2> legs_meet(const Leg& a, const Leg& b, V2 near)
         for (double t : {(-B - root) / (2 * A), (-B + root) / (2 * A)}) found.push_back(p + t * d);
     };
     if (!a.arc && !b.arc) {
-        const V2 da = a.end - a.start, db = b.end - b.start;
+        const Vec2 da = a.end - a.start, db = b.end - b.start;
         const double denominator = cross(da, db);
         if (std::fabs(denominator) <= 1e-12 * length(da) * length(db)) return std::nullopt;
         found.push_back(a.start + (cross(b.start - a.start, db) / denominator) * da);
@@ -184,25 +149,25 @@ std::optional<V2> legs_meet(const Leg& a, const Leg& b, V2 near)
         const Leg& circle = a.arc ? a : b;
         line_circle(line.start, line.end - line.start, circle.centre, circle.radius);
     } else {
-        const V2 d = b.centre - a.centre;
+        const Vec2 d = b.centre - a.centre;
         const double l = length(d);
         if (l == 0 || l > a.radius + b.radius || l < std::fabs(a.radius - b.radius)) return std::nullopt;
         const double along = (a.radius * a.radius - b.radius * b.radius + l * l) / (2 * l);
         const double h = std::sqrt(std::max(0.0, a.radius * a.radius - along * along));
-        const V2 base = a.centre + (along / l) * d;
-        const V2 n = left_normal(d);
+        const Vec2 base = a.centre + (along / l) * d;
+        const Vec2 n = left_normal(d);
         found.push_back(base + h * n);
         found.push_back(base - h * n);
     }
     if (found.empty()) return std::nullopt;
-    V2 best = found.front();
-    for (V2 p : found)
+    Vec2 best = found.front();
+    for (Vec2 p : found)
         if (length(p - near) < length(best - near)) best = p;
     return best;
 }
 
 struct OutVertex {
-    V2 point;
+    Vec2 point;
     double bulge = 0;
     size_t from = 0;  // the vertex of the original whose widths it keeps
 };
@@ -216,9 +181,9 @@ bool leg_kept(const Leg& original, const Leg& moved)
 }
 
 // Whether p lies inside the closed outline (arcs followed by short chords).
-bool inside_outline(const std::vector<Leg>& legs, V2 p)
+bool inside_outline(const std::vector<Leg>& legs, Vec2 p)
 {
-    std::vector<V2> ring;
+    std::vector<Vec2> ring;
     for (const Leg& leg : legs) {
         ring.push_back(leg.start);
         if (!leg.arc) continue;
@@ -227,32 +192,17 @@ bool inside_outline(const std::vector<Leg>& legs, V2 p)
         const double a0 = std::atan2(leg.start.y - leg.centre.y, leg.start.x - leg.centre.x);
         for (int i = 1; i < steps; ++i) {
             const double a = a0 + (leg.ccw ? 1 : -1) * total * i / steps;
-            ring.push_back(leg.centre + leg.radius * V2{std::cos(a), std::sin(a)});
+            ring.push_back(leg.centre + leg.radius * Vec2{std::cos(a), std::sin(a)});
         }
     }
     return ring_holds(ring, p.x, p.y);
 }
 
-// Twice the signed area of the closed outline (positive counter-clockwise).
-double outline_orientation(const std::vector<Leg>& legs)
-{
-    double twice = 0;
-    for (const Leg& leg : legs) {
-        twice += cross(leg.start, leg.end);
-        if (leg.arc) {
-            const double t = sweep(leg);
-            const double segment = leg.radius * leg.radius * (t - std::sin(t));
-            twice += leg.ccw ? segment : -segment;
-        }
-    }
-    return twice;
-}
-
-int offset_lwpolyline(Drawing& drawing, const Entity& entity, double distance, V2 side)
+int offset_lwpolyline(Drawing& drawing, const Entity& entity, double distance, Vec2 side)
 {
     const std::vector<Group> groups = shown_groups(drawing, entity);
     struct InVertex {
-        V2 point;
+        Vec2 point;
         double bulge = 0;
         std::vector<Group> widths;
     };
@@ -290,7 +240,9 @@ int offset_lwpolyline(Drawing& drawing, const Entity& entity, double distance, V
 
     int sign = 1;
     if (closed && n > 2) {
-        const bool ccw = outline_orientation(legs) > 0;
+        std::vector<BulgeVertex> outline;
+        for (const InVertex& v : vertices) outline.push_back({v.point, v.bulge});
+        const bool ccw = closed_path_area(outline) > 0;
         sign = inside_outline(legs, side) == ccw ? 1 : -1;
     } else {
         size_t nearest = 0;
@@ -309,10 +261,10 @@ int offset_lwpolyline(Drawing& drawing, const Entity& entity, double distance, V
     // original vertex; legs that no longer meet are joined by an arc about it.
     std::vector<std::optional<Leg>> rounds(n);  // by the vertex the join is made at
     auto join = [&](size_t a, size_t b, size_t vertex) {
-        const V2 corner = vertices[vertex].point;
+        const Vec2 corner = vertices[vertex].point;
         if (length(moved[a].end - moved[b].start) <= 1e-9 * (1 + length(corner))) {
             moved[b].start = moved[a].end;
-        } else if (const std::optional<V2> meet = legs_meet(moved[a], moved[b], corner)) {
+        } else if (const std::optional<Vec2> meet = legs_meet(moved[a], moved[b], corner)) {
             moved[a].end = *meet;
             moved[b].start = *meet;
         } else {
@@ -370,13 +322,13 @@ int offset_entity(Drawing& drawing, const Entity& entity, double distance, const
 {
     // Circles, arcs and polylines keep their points in their own plane: the
     // side is taken there too, and the copy keeps the plane.
-    const V2 side = flat(world_to_ocs(ocs_of(entity), side_in_world));
+    const Vec2 side = flat(world_to_ocs(ocs_of(entity), side_in_world));
     if (entity.type == "LINE") {
         const Point3 a = entity.point(10), b = entity.point(11);
-        const V2 d = flat(b) - flat(a);
+        const Vec2 d = flat(b) - flat(a);
         if (length(d) == 0) return fail("a LINE of no length has no offset.");
         const int s = cross(d, side - flat(a)) >= 0 ? 1 : -1;
-        const V2 shift = (s * distance) * left_normal(d);
+        const Vec2 shift = (s * distance) * left_normal(d);
         return make_copy(drawing, entity,
                          {Group::of_point(10, {a.x + shift.x, a.y + shift.y, a.z}),
                           Group::of_point(11, {b.x + shift.x, b.y + shift.y, b.z})});

@@ -29,6 +29,7 @@
 #include "commands/cmd_misc.h"
 #include "commands/commands.h"
 #include "db/entities.h"
+#include "db/names.h"
 #include "db/sysvars.h"
 #include "session/session.h"
 

@@ -13,6 +13,7 @@
 #include "commands/cmd_misc.h"
 #include "commands/commands.h"
 #include "db/entities.h"
+#include "db/names.h"
 #include "db/sysvars.h"
 #include "session/input.h"
 #include "session/session.h"
@@ -21,7 +22,6 @@ namespace host {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kObliqueLimit = 85.0;
 
 int fail(const std::string& message)

@@ -9,16 +9,15 @@
 #include "ads.h"
 #include "commands/cmd_misc.h"
 #include "db/entities.h"
-#include "session/input.h"
-#include "session/session.h"
+#include "db/names.h"
 #include "db/sysvars.h"
 #include "db/textmetrics.h"
+#include "session/input.h"
+#include "session/session.h"
 
 namespace host {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 struct Justification {
     const char* option;

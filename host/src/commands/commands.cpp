@@ -10,8 +10,10 @@
 #include <map>
 
 #include "commands/cmd_misc.h"
+#include "db/names.h"
 #include "db/resbuf_convert.h"
 #include "db/sysvars.h"
+#include "db/wildcard.h"
 #include "session/input.h"
 #include "session/plugins.h"
 
@@ -23,34 +25,6 @@ std::map<std::string, HostLispFunction>& lisp_functions()
 {
     static std::map<std::string, HostLispFunction> table;
     return table;
-}
-
-std::string trim(const std::string& text)
-{
-    size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos) return "";
-    size_t end = text.find_last_not_of(" \t");
-    return text.substr(begin, end - begin + 1);
-}
-
-// A layer name pattern: "*" any run of characters, "?" any one; case ignored.
-bool wildcard_match(const std::string& pattern, const std::string& name, size_t p = 0, size_t n = 0)
-{
-    while (p < pattern.size()) {
-        char c = pattern[p];
-        if (c == '*') {
-            for (size_t k = n; k <= name.size(); ++k)
-                if (wildcard_match(pattern, name, p + 1, k)) return true;
-            return false;
-        }
-        if (n >= name.size()) return false;
-        if (c != '?' &&
-            std::tolower(static_cast<unsigned char>(c)) != std::tolower(static_cast<unsigned char>(name[n])))
-            return false;
-        ++p;
-        ++n;
-    }
-    return n == name.size();
 }
 
 Group& group_or_add(Entity& record, int code, long absent)
@@ -85,7 +59,7 @@ int layer_command(CommandArgs& args)
     const char* options = "ON OFF Freeze Thaw LOck Unlock";
     for (;;) {
         std::optional<std::string> answer = take_arg(args);
-        if (!answer || trim(*answer).empty()) return RTNORM;
+        if (!answer || trimmed(*answer).empty()) return RTNORM;
         std::optional<std::string> option = match_keyword(*answer, options);
         if (!option) {
             session.print("\nLayer: \"" + *answer +
@@ -94,34 +68,29 @@ int layer_command(CommandArgs& args)
             return RTERROR;
         }
         std::optional<std::string> names = take_arg(args);
-        if (!names || trim(*names).empty()) {
+        if (!names || trimmed(*names).empty()) {
             session.print("\nLayer: the option " + *option + " needs a layer name.");
             return RTERROR;
         }
-        std::string current = sysvar_string(drawing, "CLAYER", "0");
-        size_t start = 0;
-        for (;;) {
-            size_t comma = names->find(',', start);
-            std::string pattern =
-                trim(names->substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-            if (!pattern.empty()) {
-                bool found = false;
-                for (long id : drawing.tables["LAYER"]) {
-                    Entity* layer = drawing.get(id);
-                    if (!layer || !wildcard_match(pattern, layer->text(2))) continue;
-                    found = true;
-                    if (*option == "Freeze" && lower_text(layer->text(2)) == lower_text(current)) {
-                        session.print("\nCannot freeze layer \"" + layer->text(2) +
-                                      "\": it is the current layer.");
-                        continue;
-                    }
-                    change_layer(*layer, *option);
-                    document.modified = true;
+        const std::string current = sysvar_string(drawing, "CLAYER", "0");
+        // Each name or pattern of the list is said when no layer matches it.
+        for (std::string_view alternative : wildcard_alternatives(*names)) {
+            const std::string pattern = trimmed(alternative);
+            if (pattern.empty()) continue;
+            bool found = false;
+            for (long id : drawing.tables["LAYER"]) {
+                Entity* layer = drawing.get(id);
+                if (!layer || !wildcard_match(layer->text(2), pattern)) continue;
+                found = true;
+                if (*option == "Freeze" && same_text(layer->text(2), current)) {
+                    session.print("\nCannot freeze layer \"" + layer->text(2) +
+                                  "\": it is the current layer.");
+                    continue;
                 }
-                if (!found) session.print("\nNo layer matches \"" + pattern + "\".");
+                change_layer(*layer, *option);
+                document.modified = true;
             }
-            if (comma == std::string::npos) break;
-            start = comma + 1;
+            if (!found) session.print("\nNo layer matches \"" + pattern + "\".");
         }
     }
 }
@@ -136,7 +105,7 @@ int redraw_command(CommandArgs&)
 // A document number typed after SWITCH, DOCUMENT or CLOSE (counted from 1).
 std::optional<int> document_index(Session& session, const std::string& argument)
 {
-    std::string text = trim(argument);
+    std::string text = trimmed(argument);
     if (text.empty()) return std::nullopt;
     char* end = nullptr;
     long number = std::strtol(text.c_str(), &end, 10);
@@ -151,7 +120,7 @@ std::optional<int> document_index(Session& session, const std::string& argument)
 // quotes when it has blanks at either end (blanks inside need none).
 std::string file_argument(const std::string& argument)
 {
-    std::string text = trim(argument);
+    std::string text = trimmed(argument);
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
     return text;
 }
@@ -251,20 +220,6 @@ void register_script_commands(Session& session)
 
 }  // namespace
 
-std::string lower_text(const std::string& text)
-{
-    std::string out = text;
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string command_key(const std::string& name)
-{
-    std::string key = trim(name);
-    size_t start = key.find_first_not_of("_.");
-    return lower_text(start == std::string::npos ? "" : key.substr(start));
-}
-
 std::optional<std::string> take_arg(CommandArgs& args)
 {
     if (args.empty()) return std::nullopt;
@@ -358,6 +313,12 @@ void register_builtin_commands(Session& session)
     register_text_command(session);   // Text (cmd_text.cpp)
     register_misc_commands(session);  // Donut, _zoom (cmd_misc.cpp)
 }
+
+namespace {
+
+const bool builtin_commands_added = add_session_setup(register_builtin_commands);
+
+}  // namespace
 
 }  // namespace host
 

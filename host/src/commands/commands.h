@@ -11,11 +11,6 @@
 
 namespace host {
 
-std::string lower_text(const std::string& text);
-// A command's name as the registry holds it: lower case, without the leading "_"
-// (the language-neutral name) and "." (the built-in, not a redefinition).
-std::string command_key(const std::string& name);
-
 // The next answer a host command takes from its arguments; nullopt when they ran out.
 std::optional<std::string> take_arg(CommandArgs& args);
 
@@ -34,8 +29,9 @@ std::optional<long> entity_id_from_text(const std::string& text);
 int run_called_command(Session& session, const std::string& name, CommandArgs& args,
                        bool counts_as_failure = false);
 
-// Registers what every session has: the Layer and redraw commands and the script
-// commands NEW, SWITCH, DOCUMENT, CLOSE, DOCUMENTS, LOAD and QUIT.
+// Registers what every session has (a setup of every session): the Layer and
+// redraw commands, Text, Donut and _zoom, and the script commands NEW, SWITCH,
+// DOCUMENT, CLOSE, DOCUMENTS, LOAD and QUIT.
 void register_builtin_commands(Session& session);
 
 // A host LISP function that plug-ins reach through acedInvoke: it gets the

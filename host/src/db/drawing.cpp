@@ -7,6 +7,7 @@
 
 #include "db/entities.h"
 #include "db/list_stamps.h"
+#include "db/names.h"
 #include "db/spatial_index.h"
 #include "db/sysvars.h"
 
@@ -108,19 +109,10 @@ Point3 Entity::point(int code) const
     return g ? g->point : Point3{};
 }
 
-static bool same_name(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 const XDataApp* Entity::xdata_of(const std::string& app) const
 {
     for (const XDataApp& x : xdata)
-        if (same_name(x.app, app)) return &x;
+        if (same_text(x.app, app)) return &x;
     return nullptr;
 }
 
@@ -276,7 +268,7 @@ long Drawing::find_record_slowly(const std::vector<long>& records, const std::st
 {
     for (long id : records) {
         const Entity* record = get(id);
-        if (record && same_name(record->text(2), record_name)) return id;
+        if (record && same_text(record->text(2), record_name)) return id;
     }
     return 0;
 }
@@ -295,7 +287,7 @@ Drawing::NameIndex& Drawing::name_index(const std::string& table, const std::vec
             if (added || entry->second == id) continue;
             const Entity* holder = get(entry->second);
             // Of two records of one name the first in the table counts (ids rise along it).
-            if (!holder || !same_name(holder->text(2), record->text(2)) || id < entry->second)
+            if (!holder || !same_text(holder->text(2), record->text(2)) || id < entry->second)
                 entry->second = id;
         }
         renamed_.clear();
@@ -333,7 +325,7 @@ long Drawing::find_record_by_index(const std::string& table, const std::string& 
     auto hit = index.ids.find(upper_text(record_name));
     if (hit == index.ids.end()) return 0;
     const Entity* record = get(hit->second);
-    if (record && same_name(record->text(2), record_name)) return hit->second;
+    if (record && same_text(record->text(2), record_name)) return hit->second;
     // The record was renamed since: look through the table and keep what is found.
     const long found = find_record_slowly(t->second, record_name);
     if (found)

@@ -16,13 +16,9 @@
 
 #include "db/big_memory.h"
 #include "db/entity_store.h"
+#include "db/plane.h"
 
 namespace host {
-
-struct Point3 {
-    double x = 0, y = 0, z = 0;
-    bool operator==(const Point3&) const = default;
-};
 
 // What a group code's value is, by the DXF rules of group codes.
 enum class ValueKind { Text, Real, Int16, Int32, Point, Name };
@@ -259,6 +255,10 @@ struct Drawing {
 
     // A new id, unique among all drawings of the host process.
     static long next_id();
+
+    // What the user's last selection in this drawing held ("P" at a selection
+    // prompt), kept after its set is freed and gone with the drawing.
+    std::vector<long> previous_selection_ids;
 
 private:
     struct NameIndex {

@@ -1,52 +1,32 @@
-// The entity API: acdbEntGet, acdbEntGetX, acdbEntMake, acdbEntMod, acdbEntDel,
-// acdbEntNext, acdbEntLast and acdbEntUpd, over the current document's drawing.
+// The entity rules: making an entity, record or step of a complex entity,
+// changing and erasing one, and the groups shown of each, over a drawing. The
+// host API's entity functions (dbapi/entity_calls.cpp) apply them to the
+// current document's drawing.
 #include "db/entities.h"
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
 
 #include "db/list_stamps.h"
+#include "db/names.h"
+#include "db/notices.h"
 #include "db/resbuf_convert.h"
 #include "db/selection.h"
 #include "db/sysvars.h"
 #include "db/textmetrics.h"
-#include "session/session.h"
+#include "db/wildcard.h"
 
 namespace host {
 
 // Types are compared as views, whose lengths differ for most pairs, so that
 // telling an entity's type among the many the rules name stays cheap.
 using namespace std::string_view_literals;
-
-Drawing& current_drawing()
-{
-    return Session::get().current().drawing;
-}
-
-Drawing* current_drawing_or_null()
-{
-    Session* session = Session::current_or_null();
-    return session && session->has_document() ? &session->current().drawing : nullptr;
-}
-
-bool same_text(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-std::string upper_text(const std::string& s)
-{
-    std::string out = s;
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 namespace {
 
@@ -481,6 +461,52 @@ bool xdata_fits(const std::vector<XDataApp>& xdata)
     return total <= kXDataEntityLimit;
 }
 
+namespace {
+
+std::string number_text(double value)
+{
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, written.ptr);
+}
+
+// The group's number when it is no finite value, named; nullopt otherwise.
+std::optional<std::string> non_finite_in(const Group& g)
+{
+    const ValueKind kind = g.kind();
+    if (kind == ValueKind::Real && !std::isfinite(g.real))
+        return "value " + std::to_string(g.code) + " (" + number_text(g.real) + ")";
+    if (kind == ValueKind::Point &&
+        !(std::isfinite(g.point.x) && std::isfinite(g.point.y) && std::isfinite(g.point.z)))
+        return "point " + std::to_string(g.code) + " (" + number_text(g.point.x) + "," +
+               number_text(g.point.y) + "," + number_text(g.point.z) + ")";
+    return std::nullopt;
+}
+
+// Refuses an entity or change that holds a number that is no finite value,
+// naming the number; true when it was refused.
+bool refused_as_not_finite(const std::string& type, const std::vector<Group>& groups,
+                           const std::vector<XDataApp>& xdata, const char* not_done)
+{
+    const std::optional<std::string> bad = non_finite_number(groups, xdata);
+    if (!bad) return false;
+    notice("\nThe " + type + " is " + not_done + ": its " + *bad + " is no finite value.");
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> non_finite_number(const std::vector<Group>& groups,
+                                             const std::vector<XDataApp>& xdata)
+{
+    for (const Group& g : groups)
+        if (std::optional<std::string> bad = non_finite_in(g)) return bad;
+    for (const XDataApp& app : xdata)
+        for (const Group& g : app.items)
+            if (std::optional<std::string> bad = non_finite_in(g)) return "extended data " + *bad;
+    return std::nullopt;
+}
+
 bool xdata_apps_registered(const Drawing& drawing, const std::vector<XDataApp>& xdata)
 {
     return std::all_of(xdata.begin(), xdata.end(),
@@ -526,6 +552,7 @@ int entity_make(Drawing& drawing, const std::string& given_type, std::vector<Gro
     entity.groups = std::move(groups);
     entity.xdata = xdata;
     if (entity.type.empty()) return RTERROR;
+    if (refused_as_not_finite(entity.type, entity.groups, entity.xdata, "not made")) return RTERROR;
     if (!xdata_apps_registered(drawing, xdata) || !xdata_fits(xdata)) return RTERROR;
 
     if (is_table_type(entity.type)) {
@@ -565,6 +592,9 @@ int entity_modify(Drawing& drawing, long id, const std::vector<Group>& given, bo
     if (!seen || seen->erased) return RTERROR;
     const bool packed = seen == &scratch;
     Entity* entity = packed ? &scratch : drawing.get(id);
+    if (refused_as_not_finite(seen->type, given, has_xdata ? given_xdata : std::vector<XDataApp>{},
+                              "not changed"))
+        return RTERROR;
     if (has_xdata && !xdata_apps_registered(drawing, given_xdata)) return RTERROR;
 
     Entity changed = *entity;
@@ -657,126 +687,3 @@ std::vector<long> polyline_vertices(const Drawing& drawing, const Entity& polyli
 }
 
 }  // namespace host
-
-using namespace host;
-
-extern "C" {
-
-resbuf* acdbEntGet(const ads_name name)
-{
-    const Drawing* open = current_drawing_or_null();
-    if (!open) return nullptr;
-    const Drawing& drawing = *open;
-    // A reader of a large drawing asks for millions of lists: one of a packed
-    // entity is made from its words, without unpacking it.
-    resbuf* list = nullptr;
-    if (drawing.store.packed_list(id_of(name), list)) return list;
-    // Kept from call to call, so that reading a drawing entity by entity
-    // does not allocate the groups of each afresh.
-    thread_local Entity scratch;
-    const Entity* entity = drawing.look(id_of(name), scratch);
-    if (!entity || entity->erased) return nullptr;
-    if (entity->type == "BLOCK"sv)
-        return entity_list_rb(entity->id, entity->type, shown_groups(drawing, *entity));
-    return entity_list_rb(entity->id, entity->type, entity->groups);
-}
-
-resbuf* acdbEntGetX(const ads_name name, const resbuf* apps)
-{
-    const Drawing* open = current_drawing_or_null();
-    if (!open) return nullptr;
-    const Drawing& drawing = *open;
-    Entity scratch;
-    const Entity* entity = drawing.look(id_of(name), scratch);
-    if (!entity || entity->erased) return nullptr;
-    std::vector<std::string> wanted;
-    for (const resbuf* node = apps; node; node = node->rbnext)
-        if ((node->restype == RTSTR || node->restype == 1001) && node->resval.rstring)
-            wanted.push_back(node->resval.rstring);
-    std::vector<XDataApp> shown;
-    for (const XDataApp& app : entity->xdata) {
-        if (std::any_of(wanted.begin(), wanted.end(),
-                        [&](const std::string& w) { return wildcard_match(app.app, w); }))
-            shown.push_back(app);
-    }
-    return entity_list_rb(entity->id, entity->type, shown_groups(drawing, *entity), &shown);
-}
-
-int acdbEntMake(const resbuf* list)
-{
-    Drawing* drawing = current_drawing_or_null();
-    if (!drawing) return RTERROR;
-    // Entities made in bulk come as lists like the ones before but for their places and texts.
-    ListStamps& stamps = drawing->list_stamps();
-    if (stamps.make(*drawing, list)) return RTNORM;
-    ParsedEntityList parsed = parse_entity_list(list);
-    if (!parsed.ok || parsed.type.empty()) return RTERROR;
-    const std::string type = upper_text(parsed.type);
-    const bool stamp = !parsed.has_xdata && !unread_by_checks(type, parsed.groups).empty();
-    long id = 0;
-    const int status = entity_make(*drawing, parsed.type, std::move(parsed.groups), parsed.xdata, &id);
-    if (status == RTNORM && stamp && id) stamps.keep(*drawing, list, type, id);
-    return status;
-}
-
-int acdbEntMod(const resbuf* list)
-{
-    const ParsedEntityList parsed = parse_entity_list(list);
-    Drawing* open = current_drawing_or_null();
-    if (!parsed.ok || parsed.id == 0 || !open) return RTERROR;
-    Drawing& drawing = *open;
-    const std::string& type = drawing.store.type_of(parsed.id);
-    if (type.empty()) return RTERROR;
-    if (!parsed.type.empty() && !same_text(parsed.type, type)) return RTERROR;  // the type cannot change
-    return entity_modify(drawing, parsed.id, parsed.groups, parsed.has_xdata, parsed.xdata);
-}
-
-int acdbEntUpd(const ads_name name)
-{
-    const Drawing* drawing = current_drawing_or_null();
-    return drawing && drawing->store.contains(id_of(name)) ? RTNORM : RTERROR;
-}
-
-int acdbEntDel(const ads_name name)
-{
-    Drawing* drawing = current_drawing_or_null();
-    return drawing ? entity_erase_toggle(*drawing, id_of(name)) : RTERROR;
-}
-
-int acdbEntNext(const ads_name name, ads_name result)
-{
-    const Drawing* open = current_drawing_or_null();
-    if (!result || !open) return RTERROR;
-    const Drawing& drawing = *open;
-    std::optional<std::span<const long>> list = drawing.model.ids();
-    size_t start = 0;
-    if (name && !ads_name_nil(name)) {
-        Entity scratch;
-        const Entity* entity = drawing.look(id_of(name), scratch);
-        if (!entity) return RTERROR;
-        list = drawing.container_of(*entity);
-        auto place = drawing.index_in_container(*entity);
-        if (!list || !place) return RTERROR;
-        start = *place + 1;
-    }
-    for (size_t i = start; i < list->size(); ++i) {
-        const long id = (*list)[i];
-        if (drawing.store.contains(id) && !drawing.store.erased(id)) {
-            set_name(result, id);
-            return RTNORM;
-        }
-    }
-    return RTERROR;
-}
-
-int acdbEntLast(ads_name result)
-{
-    const Drawing* drawing = current_drawing_or_null();
-    if (!result || !drawing) return RTERROR;
-    const long id = drawing->last_main();
-    if (!id) return RTERROR;
-    set_name(result, id);
-    return RTNORM;
-}
-
-}  // extern "C"

@@ -5,17 +5,13 @@
 // registered applications and the size limits.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "db/drawing.h"
 
 namespace host {
-
-// The drawing of the current document (there must be one), and the same or
-// nullptr when no drawing is open, for the API functions to refuse the call.
-Drawing& current_drawing();
-Drawing* current_drawing_or_null();
 
 // Layer state by name (without regard to case); a missing layer is neither.
 bool layer_locked(const Drawing& drawing, const std::string& layer);
@@ -35,9 +31,17 @@ bool xdata_fits(const std::vector<XDataApp>& xdata);
 // Every application is registered in the APPID table.
 bool xdata_apps_registered(const Drawing& drawing, const std::vector<XDataApp>& xdata);
 
+// The first number of the groups or of their extended data that is no finite
+// value (infinite or not a number), named as a message names it: "point 10
+// (inf,0,0)", "value 40 (nan)", "extended data point 1010 (1,-inf,0)";
+// nullopt when every number is finite. No file can hold such a number.
+std::optional<std::string> non_finite_number(const std::vector<Group>& groups,
+                                             const std::vector<XDataApp>& xdata);
+
 // Makes one entity (or table record, or a step of a POLYLINE chain or block
 // definition) as acdbEntMake does; RTNORM or RTERROR. made_id, when given, gets
-// the id of the entity that now exists (0 when the step made none yet).
+// the id of the entity that now exists (0 when the step made none yet). One
+// holding a number that is no finite value is refused with a notice naming it.
 int entity_make(Drawing& drawing, const std::string& type, std::vector<Group> groups,
                 const std::vector<XDataApp>& xdata, long* made_id = nullptr);
 
@@ -48,7 +52,8 @@ int entity_make(Drawing& drawing, const std::string& type, std::vector<Group> gr
 // them. Empty for most types.
 std::vector<int> unread_by_checks(const std::string& type, const std::vector<Group>& groups);
 
-// Changes an entity as acdbEntMod does; RTNORM or RTERROR.
+// Changes an entity as acdbEntMod does; RTNORM or RTERROR. Groups holding a
+// number that is no finite value are refused with a notice naming it.
 int entity_modify(Drawing& drawing, long id, const std::vector<Group>& groups, bool has_xdata,
                   const std::vector<XDataApp>& xdata);
 
@@ -63,9 +68,5 @@ std::vector<Group> shown_groups(const Drawing& drawing, const Entity& entity);
 
 // The VERTEX ids of a POLYLINE in order (SEQEND left out).
 std::vector<long> polyline_vertices(const Drawing& drawing, const Entity& polyline);
-
-// Names compared without regard to case.
-bool same_text(const std::string& a, const std::string& b);
-std::string upper_text(const std::string& s);
 
 }  // namespace host

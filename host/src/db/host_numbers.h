@@ -13,5 +13,7 @@ std::string decimal_text(double value, int prec);
 // The same worked out from the shortest text of every finite value, as
 // decimal_text does for values near a halfway mark.
 std::string decimal_text_from_shortest(double value, int prec);
+// Scientific form ("1.2500E+01"), its mantissa rounded as decimal_text does.
+std::string scientific_text(double value, int prec);
 
 }  // namespace host

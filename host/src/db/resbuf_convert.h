@@ -21,6 +21,8 @@ RbValue restype_value(int restype);
 // A malloc'd copy of a text, for resbuf::resval.rstring.
 char* copy_string(std::string_view text);
 
+// A node of the type holding nothing yet, malloc'd as every node of a chain is.
+resbuf* new_node(int type);
 // One node holding the group (restype = the group code). Group 0 stays 0.
 resbuf* rb_from_group(const Group& group);
 // The values a group may hold, the text as a view: rb_from_value makes the
@@ -37,6 +39,8 @@ resbuf* rb_from_value(int code, const GroupValues& value);
 Group group_from_rb(const resbuf* node);
 // A chain of the groups in order; nullptr for none.
 resbuf* rb_chain(const std::vector<Group>& groups);
+// Releases a chain, its texts too (what acutRelRb does).
+void free_chain(resbuf* list);
 // The groups of a chain in order (markers such as -3 become groups without value).
 std::vector<Group> groups_from_chain(const resbuf* chain);
 

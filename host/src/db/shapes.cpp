@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "db/entities.h"
+#include "db/names.h"
 #include "db/ocs.h"
 #include "db/ring_holds.h"
 #include "db/textmetrics.h"
@@ -14,19 +15,18 @@
 namespace host {
 
 constexpr double kEps = kShapeTolerance;
-constexpr double kPi = 3.14159265358979323846;
 
-static void close_path(std::vector<P2>& path)
+static void close_path(std::vector<Vec2>& path)
 {
     if (path.size() > 1 && (path.front().x != path.back().x || path.front().y != path.back().y))
         path.push_back(path.front());
 }
 
-static std::vector<P2> arc_points(P2 centre, double radius, double start, double end)
+static std::vector<Vec2> arc_points(Vec2 centre, double radius, double start, double end)
 {
     while (end <= start) end += 2 * kPi;
     const int steps = std::max(2, static_cast<int>(std::ceil((end - start) / (kPi / 72))));
-    std::vector<P2> pts;
+    std::vector<Vec2> pts;
     for (int i = 0; i <= steps; ++i) {
         const double a = start + (end - start) * i / steps;
         pts.push_back({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
@@ -34,26 +34,13 @@ static std::vector<P2> arc_points(P2 centre, double radius, double start, double
     return pts;
 }
 
-std::vector<P2> bulge_points(P2 a, P2 b, double bulge)
+std::vector<Vec2> bulge_points(Vec2 a, Vec2 b, double bulge)
 {
-    std::vector<P2> pts;
-    const double chord = std::hypot(b.x - a.x, b.y - a.y);
-    if (chord == 0) return pts;
-    const double angle = 4 * std::atan(bulge);  // signed included angle
-    const double radius = chord / (2 * std::sin(std::fabs(angle) / 2));
-    // The centre lies off the chord's midpoint, to the left for a positive bulge.
-    const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
-    // (beyond a half circle the cosine turns negative and the centre crosses the chord)
-    const double offset = radius * std::cos(std::fabs(angle) / 2);
-    const double nx = -(b.y - a.y) / chord, ny = (b.x - a.x) / chord;
-    const double side = bulge > 0 ? 1 : -1;
-    const P2 centre = {mx + side * offset * nx, my + side * offset * ny};
-    const double start = std::atan2(a.y - centre.y, a.x - centre.x);
-    const int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(angle) / (kPi / 180))));
-    for (int i = 1; i < steps; ++i) {
-        const double t = start + angle * i / steps;
-        pts.push_back({centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)});
-    }
+    std::vector<Vec2> pts;
+    if (bulge == 0 || (a.x == b.x && a.y == b.y)) return pts;
+    const BulgeArc arc = bulge_arc(a, b, bulge);
+    const int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(arc.sweep) / (kPi / 180))));
+    for (int i = 1; i < steps; ++i) pts.push_back(arc_point(arc, arc.start + arc.sweep * i / steps));
     return pts;
 }
 
@@ -78,7 +65,7 @@ static void hatch_paths(const Entity& hatch, Shape& shape)
         while (i < g.size() && g[i].code != 92) ++i;
         if (i >= g.size()) break;
         const long flags = g[i++].integer;
-        std::vector<P2> outline;
+        std::vector<Vec2> outline;
         if (flags & 2) {
             const Group* count = next(93);
             for (long v = 0; count && v < count->integer; ++v)
@@ -137,7 +124,7 @@ Shape shape_of(const Drawing& drawing, const Entity& e)
     } else if (type == "ARC") {
         shape.paths.push_back(arc_points(flat(e.point(10)), e.real(40), e.real(50), e.real(51)));
     } else if (type == "LWPOLYLINE") {
-        std::vector<P2> vertices;
+        std::vector<Vec2> vertices;
         std::vector<double> bulges;
         for (const Group& g : e.groups) {
             if (g.code == 10) {
@@ -148,12 +135,12 @@ Shape shape_of(const Drawing& drawing, const Entity& e)
             }
         }
         const bool closed = e.integer(70) & 1;
-        std::vector<P2> path;
+        std::vector<Vec2> path;
         for (size_t i = 0; i < vertices.size(); ++i) {
             path.push_back(vertices[i]);
             const bool last = i + 1 == vertices.size();
             if (last && !closed) break;
-            const P2 next = vertices[last ? 0 : i + 1];
+            const Vec2 next = vertices[last ? 0 : i + 1];
             if (bulges[i] != 0) {
                 auto arc = bulge_points(vertices[i], next, bulges[i]);
                 path.insert(path.end(), arc.begin(), arc.end());
@@ -165,7 +152,7 @@ Shape shape_of(const Drawing& drawing, const Entity& e)
         else if (!path.empty())
             shape.paths.push_back(path);
     } else if (type == "POLYLINE") {
-        std::vector<P2> path;
+        std::vector<Vec2> path;
         Entity scratch;
         const Entity* stored = drawing.look(e.id, scratch);
         const Ocs plane = stored ? ocs_of(*stored) : Ocs{};  // the vertices lie in its plane
@@ -182,11 +169,11 @@ Shape shape_of(const Drawing& drawing, const Entity& e)
     } else if (type == "TEXT") {
         const TextBox box = text_box(e.text(1), e.real(40), e.real(41, 1.0));
         const double r = e.real(50), c = std::cos(r), s = std::sin(r);
-        const P2 base = flat(e.point(10));
-        std::vector<P2> outline;
-        for (const P2 corner :
-             {P2{box.lower_left.x, box.lower_left.y}, P2{box.upper_right.x, box.lower_left.y},
-              P2{box.upper_right.x, box.upper_right.y}, P2{box.lower_left.x, box.upper_right.y}})
+        const Vec2 base = flat(e.point(10));
+        std::vector<Vec2> outline;
+        for (const Vec2 corner :
+             {Vec2{box.lower_left.x, box.lower_left.y}, Vec2{box.upper_right.x, box.lower_left.y},
+              Vec2{box.upper_right.x, box.upper_right.y}, Vec2{box.lower_left.x, box.upper_right.y}})
             outline.push_back({base.x + corner.x * c - corner.y * s, base.y + corner.x * s + corner.y * c});
         close_path(outline);
         shape.paths.push_back(outline);
@@ -194,9 +181,9 @@ Shape shape_of(const Drawing& drawing, const Entity& e)
     } else if (type == "3DFACE" || type == "SOLID" || type == "TRACE") {
         std::vector<int> order =
             type == "3DFACE" ? std::vector<int>{10, 11, 12, 13} : std::vector<int>{10, 11, 13, 12};
-        std::vector<P2> outline;
+        std::vector<Vec2> outline;
         for (int code : order) {
-            const P2 p = flat(e.point(code));
+            const Vec2 p = flat(e.point(code));
             if (outline.empty() || outline.back().x != p.x || outline.back().y != p.y) outline.push_back(p);
         }
         close_path(outline);
@@ -215,13 +202,13 @@ Rect rect_of(Point3 a, Point3 b)
 {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
-static bool inside(const Rect& r, P2 p)
+static bool inside(const Rect& r, Vec2 p)
 {
     return p.x >= r.x0 - kEps && p.x <= r.x1 + kEps && p.y >= r.y0 - kEps && p.y <= r.y1 + kEps;
 }
 
 // Whether the segment a-b meets the rectangle (Liang-Barsky clipping, edges included).
-static bool segment_meets_rect(P2 a, P2 b, const Rect& r)
+static bool segment_meets_rect(Vec2 a, Vec2 b, const Rect& r)
 {
     double t0 = 0, t1 = 1;
     const double dx = b.x - a.x, dy = b.y - a.y;
@@ -242,12 +229,12 @@ static bool segment_meets_rect(P2 a, P2 b, const Rect& r)
     return true;
 }
 
-static double orient(P2 a, P2 b, P2 c)
+static double orient(Vec2 a, Vec2 b, Vec2 c)
 {
     return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
 
-static double point_segment_distance(P2 p, P2 a, P2 b)
+static double point_segment_distance(Vec2 p, Vec2 a, Vec2 b)
 {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double len2 = dx * dx + dy * dy;
@@ -256,7 +243,7 @@ static double point_segment_distance(P2 p, P2 a, P2 b)
     return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
-static bool segments_meet(P2 a, P2 b, P2 c, P2 d)
+static bool segments_meet(Vec2 a, Vec2 b, Vec2 c, Vec2 d)
 {
     const double scale = std::max({std::hypot(b.x - a.x, b.y - a.y), std::hypot(d.x - c.x, d.y - c.y), 1.0});
     const double eps = kEps * scale;
@@ -269,7 +256,7 @@ static bool segments_meet(P2 a, P2 b, P2 c, P2 d)
            point_segment_distance(a, c, d) <= kEps || point_segment_distance(b, c, d) <= kEps;
 }
 
-static bool circle_meets_segment(const Circle& c, P2 a, P2 b)
+static bool circle_meets_segment(const Circle& c, Vec2 a, Vec2 b)
 {
     const double near = point_segment_distance(c.centre, a, b);
     const double far = std::max(std::hypot(a.x - c.centre.x, a.y - c.centre.y),
@@ -281,9 +268,9 @@ bool shape_in_window(const Shape& s, const Rect& r)
 {
     if (s.empty()) return false;
     for (const auto& path : s.paths)
-        for (P2 p : path)
+        for (Vec2 p : path)
             if (!inside(r, p)) return false;
-    for (P2 p : s.points)
+    for (Vec2 p : s.points)
         if (!inside(r, p)) return false;
     for (const Circle& c : s.circles)
         if (!inside(r, {c.centre.x - c.radius, c.centre.y - c.radius}) ||
@@ -300,9 +287,9 @@ bool shape_crosses_window(const Shape& s, const Rect& r)
         for (size_t i = 1; i < path.size(); ++i)
             if (segment_meets_rect(path[i - 1], path[i], r)) return true;
     }
-    for (P2 p : s.points)
+    for (Vec2 p : s.points)
         if (inside(r, p)) return true;
-    const P2 corners[4] = {{r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}};
+    const Vec2 corners[4] = {{r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}};
     for (const Circle& c : s.circles) {
         // The circle's curve meets the rectangle unless the rectangle lies wholly
         // inside it or wholly apart from it.
@@ -315,16 +302,16 @@ bool shape_crosses_window(const Shape& s, const Rect& r)
     return false;
 }
 
-bool shape_crosses_fence(const Shape& s, const std::vector<P2>& fence)
+bool shape_crosses_fence(const Shape& s, const std::vector<Vec2>& fence)
 {
     for (size_t f = 1; f < fence.size(); ++f) {
-        const P2 a = fence[f - 1], b = fence[f];
+        const Vec2 a = fence[f - 1], b = fence[f];
         for (const auto& path : s.paths) {
             if (path.size() == 1 && point_segment_distance(path[0], a, b) <= kEps) return true;
             for (size_t i = 1; i < path.size(); ++i)
                 if (segments_meet(a, b, path[i - 1], path[i])) return true;
         }
-        for (P2 p : s.points)
+        for (Vec2 p : s.points)
             if (point_segment_distance(p, a, b) <= kEps) return true;
         for (const Circle& c : s.circles)
             if (circle_meets_segment(c, a, b)) return true;
@@ -332,7 +319,7 @@ bool shape_crosses_fence(const Shape& s, const std::vector<P2>& fence)
     return false;
 }
 
-double shape_distance(const Shape& s, P2 p)
+double shape_distance(const Shape& s, Vec2 p)
 {
     double best = INFINITY;
     for (const auto& region : s.regions)
@@ -342,7 +329,7 @@ double shape_distance(const Shape& s, P2 p)
         for (size_t i = 1; i < path.size(); ++i)
             best = std::min(best, point_segment_distance(p, path[i - 1], path[i]));
     }
-    for (P2 q : s.points) best = std::min(best, std::hypot(p.x - q.x, p.y - q.y));
+    for (Vec2 q : s.points) best = std::min(best, std::hypot(p.x - q.x, p.y - q.y));
     for (const Circle& c : s.circles)
         best = std::min(best, std::fabs(std::hypot(p.x - c.centre.x, p.y - c.centre.y) - c.radius));
     return best;
@@ -368,7 +355,7 @@ struct Extent {
         y1 = std::max(y1, y);
         any = true;
     }
-    void add(P2 p) { add(p.x, p.y); }
+    void add(Vec2 p) { add(p.x, p.y); }
     void add(const Point3& p) { add(p.x, p.y); }
     std::optional<Rect> result() const
     {
@@ -385,8 +372,8 @@ std::optional<Rect> shape_box(const Shape& s)
     if (s.empty()) return std::nullopt;
     Extent extent;
     for (const auto& path : s.paths)
-        for (P2 p : path) extent.add(p);
-    for (P2 p : s.points) extent.add(p);
+        for (Vec2 p : path) extent.add(p);
+    for (Vec2 p : s.points) extent.add(p);
     for (const Circle& c : s.circles) {
         extent.add(c.centre.x - std::fabs(c.radius), c.centre.y - std::fabs(c.radius));
         extent.add(c.centre.x + std::fabs(c.radius), c.centre.y + std::fabs(c.radius));

@@ -205,7 +205,7 @@ std::vector<long> SpatialIndex::meeting(const Drawing& drawing, const Rect& regi
                             std::max(region.x0, region.x1), std::max(region.y0, region.y1))});
 }
 
-std::vector<long> SpatialIndex::near_segment(const Drawing& drawing, P2 a, P2 b)
+std::vector<long> SpatialIndex::near_segment(const Drawing& drawing, Vec2 a, Vec2 b)
 {
     if (!sync(drawing)) return every_main(drawing);
     // A long slanting segment is asked for in pieces, so that the boxes asked
@@ -219,8 +219,8 @@ std::vector<long> SpatialIndex::near_segment(const Drawing& drawing, P2 a, P2 b)
     std::vector<FBox> boxes;
     for (size_t i = 0; i < pieces; ++i) {
         const double t0 = static_cast<double>(i) / pieces, t1 = static_cast<double>(i + 1) / pieces;
-        const P2 p{a.x + dx * t0, a.y + dy * t0};
-        const P2 q = i + 1 == pieces ? b : P2{a.x + dx * t1, a.y + dy * t1};
+        const Vec2 p{a.x + dx * t0, a.y + dy * t0};
+        const Vec2 q = i + 1 == pieces ? b : Vec2{a.x + dx * t1, a.y + dy * t1};
         boxes.push_back(
             query_box(std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)));
     }

@@ -30,7 +30,7 @@ public:
     // come back) whose extents meet the rectangle, in drawing order.
     std::vector<long> meeting(const Drawing& drawing, const Rect& region);
     // Those whose extents come near the segment a-b, in drawing order.
-    std::vector<long> near_segment(const Drawing& drawing, P2 a, P2 b);
+    std::vector<long> near_segment(const Drawing& drawing, Vec2 a, Vec2 b);
     // The extents of everything indexed; nullopt when nothing is.
     std::optional<Rect> bounds(const Drawing& drawing);
 

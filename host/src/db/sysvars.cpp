@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "ads.h"
-#include "session/session.h"
+#include "db/names.h"
 
 namespace host {
 
@@ -53,13 +53,6 @@ const VarRule kRules[] = {
     {"VIEWSIZE", RTREAL, true},
 };
 
-std::string upper(const std::string& s)
-{
-    std::string out = s;
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 const VarRule* rule_of(const std::string& name)
 {
     static const std::unordered_map<std::string, const VarRule*> rules = [] {
@@ -68,7 +61,7 @@ const VarRule* rule_of(const std::string& name)
         return by_name;
     }();
     auto found = rules.find(name);  // names are mostly asked for in upper case
-    if (found == rules.end()) found = rules.find(upper(name));
+    if (found == rules.end()) found = rules.find(upper_text(name));
     return found == rules.end() ? nullptr : found->second;
 }
 
@@ -135,12 +128,6 @@ bool coerce(const VarRule& rule, SysVarValue& value)
         default:
             return false;
     }
-}
-
-Drawing* current_drawing_or_null()
-{
-    Session* session = Session::current_or_null();
-    return session && session->has_document() ? &session->current().drawing : nullptr;
 }
 
 }  // namespace
@@ -301,71 +288,3 @@ double pick_tolerance(const Drawing& drawing)
 }
 
 }  // namespace host
-
-using namespace host;
-
-extern "C" {
-
-int acedGetVar(const char* name, resbuf* result)
-{
-    if (!name || !result) return RTERROR;
-    SysVarValue value;
-    const Drawing* drawing = current_drawing_or_null();
-    if (!drawing || !sysvar_get(*drawing, name, value)) return RTERROR;
-    result->restype = static_cast<short>(value.type);
-    switch (value.type) {
-        case RTSHORT:
-            result->resval.rint = static_cast<short>(value.integer);
-            break;
-        case RTREAL:
-            result->resval.rreal = value.real;
-            break;
-        case RTSTR: {
-            // The caller owns the copy and frees it (free, or acutRelRb on a list node).
-            char* copy = static_cast<char*>(std::malloc(value.text.size() + 1));
-            std::memcpy(copy, value.text.c_str(), value.text.size() + 1);
-            result->resval.rstring = copy;
-            break;
-        }
-        default:
-            result->resval.rpoint[0] = value.point.x;
-            result->resval.rpoint[1] = value.point.y;
-            result->resval.rpoint[2] = value.type == RTPOINT ? 0.0 : value.point.z;
-            break;
-    }
-    return RTNORM;
-}
-
-int acedSetVar(const char* name, const resbuf* given)
-{
-    if (!name || !given) return RTERROR;
-    SysVarValue value;
-    value.type = given->restype;
-    switch (given->restype) {
-        case RTSHORT:
-            value.integer = given->resval.rint;
-            break;
-        case RTLONG:
-            value.integer = given->resval.rlong;
-            break;
-        case RTREAL:
-        case RTANG:
-            value.real = given->resval.rreal;
-            break;
-        case RTSTR:
-            if (!given->resval.rstring) return RTERROR;
-            value.text = given->resval.rstring;
-            break;
-        case RTPOINT:
-        case RT3DPOINT:
-            value.point = {given->resval.rpoint[0], given->resval.rpoint[1],
-                           given->restype == RTPOINT ? 0.0 : given->resval.rpoint[2]};
-            break;
-        default:
-            return RTERROR;
-    }
-    Drawing* drawing = current_drawing_or_null();
-    return drawing ? sysvar_set(*drawing, name, value) : RTERROR;
-}
-
-}  // extern "C"

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "db/names.h"
+
 namespace host {
 
 namespace {
@@ -251,14 +253,6 @@ int hex_digit(char c)
     return -1;
 }
 
-bool same_name(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper((unsigned char)a[i]) != std::toupper((unsigned char)b[i])) return false;
-    return true;
-}
-
 }  // namespace
 
 void append_utf8(std::string& out, char32_t code)
@@ -324,7 +318,7 @@ bool is_ascii(std::string_view text)
 const CodePage* find_code_page(std::string_view name)
 {
     for (CodePage& page : code_pages())
-        if (same_name(page.name(), name)) return page.usable() ? &page : nullptr;
+        if (same_text(page.name(), name)) return page.usable() ? &page : nullptr;
     return nullptr;
 }
 
@@ -343,7 +337,7 @@ const CodePage* file_code_page(std::string_view version, std::string_view code_p
 {
     if (version.size() == 6 && version.substr(0, 2) == "AC" && version >= "AC1021") return nullptr;
     if (code_page.empty()) return &default_code_page();
-    if (same_name(code_page, "UTF8") || same_name(code_page, "UTF-8") || same_name(code_page, "ANSI_65001"))
+    if (same_text(code_page, "UTF8") || same_text(code_page, "UTF-8") || same_text(code_page, "ANSI_65001"))
         return nullptr;
     if (const CodePage* page = find_code_page(code_page)) return page;
     return &as_read_code_page();

@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "adsdlg.h"
+#include "db/names.h"
 #include "dialogs/dcl_parse.h"
 #include "dialogs/dcl_runtime.h"
 #include "platform/win_platform.h"
@@ -203,14 +204,6 @@ void end_dialog(LiveDialog& dialog, int status)
 {
     dialog.done = true;
     dialog.status = status;
-}
-
-std::string trim(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return "";
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
 }
 
 // Reads "(done_dialog)" or "(done_dialog N)" at pos; false when the text there
@@ -437,16 +430,15 @@ std::string unquote(const std::string& text)
 
 void answer(LiveDialog& dialog, const std::string& line)
 {
-    const std::string text = trim(line);
+    const std::string text = trimmed(line, kWhiteSpace);
     if (text == "^C") return end_dialog(dialog, DLGCANCEL);
     std::istringstream in(text);
     std::string command, key;
     in >> command >> key;
-    std::transform(command.begin(), command.end(), command.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    command = lower_text(command);
     std::string rest;
     std::getline(in, rest);
-    rest = unquote(trim(rest));
+    rest = unquote(trimmed(rest, kWhiteSpace));
 
     if (command == "show") return show_dialog(dialog);
     if (command == "cancel") return end_dialog(dialog, DLGCANCEL);

@@ -7,10 +7,11 @@
 #include <fstream>
 
 #include "ads.h"
+#include "db/names.h"
 #include "db/sysvars.h"
 #include "dxf/dxf_commands.h"
 #include "dxf/dxf_kept.h"
-#include "dxf/file_replace.h"
+#include "platform/file_replace.h"
 #include "platform/win_platform.h"
 
 namespace host {
@@ -39,9 +40,7 @@ constexpr HeaderEntry kHeaderVariables[] = {
 
 std::string unquoted(std::string text)
 {
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
-    size_t begin = text.find_first_not_of(" \t");
-    text = begin == std::string::npos ? "" : text.substr(begin);
+    text = trimmed(text);
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
     return text;
 }
@@ -308,8 +307,7 @@ bool save_over_part_read(Session& session, Document& document, const std::string
         session.print("\nThe drawing is not saved; \"" + file + "\" is as it was.");
         return false;
     }
-    std::string word = unquoted(answer);
-    for (char& c : word) c = char(std::toupper((unsigned char)c));
+    const std::string word = upper_text(unquoted(answer));
     if (word == "Y" || word == "YES") return true;
     session.fail("\nThe drawing is not saved; \"" + file +
                  "\" is as it was. SAVEAS another file keeps the drawing without touching it.");

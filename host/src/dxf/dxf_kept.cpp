@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "db/entities.h"
+#include "db/names.h"
 
 namespace host {
 

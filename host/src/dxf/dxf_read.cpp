@@ -19,6 +19,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "db/names.h"
 #include "dxf/dxf_reader.h"
 
 namespace host::dxf {
@@ -235,8 +236,7 @@ std::string resolve_drawing_file(const std::string& path)
 {
     namespace fs = std::filesystem;
     fs::path p(path);
-    std::string extension = p.extension().string();
-    for (char& c : extension) c = char(std::tolower((unsigned char)c));
+    const std::string extension = lower_text(p.extension().string());
     if (extension != ".dwg") return path;
     std::error_code code;
     if (fs::exists(p, code)) {

@@ -37,7 +37,7 @@ void Reader::read_blocks()
         if (!convert(*o, begin)) begin = Entity();
         const std::vector<std::pair<int, int>> flat_base = flat_;
         std::string name = begin.text(2);
-        if (name.empty() || is_layout_block(upper(name))) {
+        if (name.empty() || is_layout_block(upper_text(name))) {
             KeptLayoutBlock layout;
             layout.begin = std::move(begin_object);
             read_entities(0, true, &layout);
@@ -54,7 +54,7 @@ void Reader::read_blocks()
                                     (kept_value(layout.begin, 67).empty() ? "" : "67\n1\n") +
                                     "8\n0\n100\nAcDbBlockEnd\n";
             }
-            if (upper(name).find("PAPER_SPACE") != std::string::npos)
+            if (upper_text(name).find("PAPER_SPACE") != std::string::npos)
                 kept_->counts["paper space entity"] += long(layout.entities.size());
             kept_->layout_blocks.push_back(std::move(layout));
             continue;

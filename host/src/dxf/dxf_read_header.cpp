@@ -42,7 +42,7 @@ void Reader::read_header(const Object& section)
             GroupReader groups(tags, i, end, page_);
             try {
                 const size_t line = tags[i].line;
-                result_.header.push_back({upper(variable.substr(1)), groups.read(), line});
+                result_.header.push_back({upper_text(variable.substr(1)), groups.read(), line});
             } catch (const BadNumber& bad) {
                 note(std::string(bad.what()) + "; the header variable " + variable +
                      " is left at its default");

@@ -54,7 +54,7 @@ void Reader::read_outside_blocks()
              "\", which they name as their owner");
         const size_t before = block.entities.size();
         read_entities(0, true, &block);
-        if (upper(name).find("PAPER_SPACE") != std::string::npos)
+        if (upper_text(name).find("PAPER_SPACE") != std::string::npos)
             kept_->counts["paper space entity"] += long(block.entities.size() - before);
         return;
     }

@@ -32,7 +32,7 @@ void Reader::read_record(const Object& o, const std::string& table)
         ++skipped_[table + " record without a name"];
         return;
     }
-    if (table == "LTYPE" && (upper(name) == "BYBLOCK" || upper(name) == "BYLAYER")) {
+    if (table == "LTYPE" && (upper_text(name) == "BYBLOCK" || upper_text(name) == "BYLAYER")) {
         kept_->records[table].push_back(keep_record_object(o));  // the writer's own ones otherwise
         return;
     }
@@ -193,7 +193,7 @@ void Reader::read_tables()
         } else if (table == "BLOCK_RECORD") {
             if (!convert(*o, entry)) continue;
             std::string name = entry.text(2);
-            if (name.empty() || is_layout_block(upper(name))) {
+            if (name.empty() || is_layout_block(upper_text(name))) {
                 kept_->records[table].push_back(keep_record_object(*o));
                 continue;
             }
@@ -213,7 +213,7 @@ void Reader::read_tables()
             // VPORT, VIEW, UCS, DIMSTYLE and tables the host does not know.
             kept_->records[table].push_back(keep_record_object(*o));
             // Dimension styles of the drawing's own are worth naming; the rest is the file's setup.
-            if (table == "DIMSTYLE" && upper(value_of(*o, 2)) != "STANDARD")
+            if (table == "DIMSTYLE" && upper_text(value_of(*o, 2)) != "STANDARD")
                 ++kept_->counts["dimension style"];
         }
     }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "db/drawing.h"
+#include "db/names.h"
 #include "db/text_encoding.h"
 
 namespace host::dxf {
@@ -27,26 +28,15 @@ struct Tag {
     size_t line = 0;  // of the value
 };
 
-inline std::string upper(std::string text)
-{
-    for (char& c : text) c = char(std::toupper((unsigned char)c));
-    return text;
-}
-
+// A value without the white space around it (a file's lines may end in "\r").
 inline std::string_view trimmed(std::string_view text)
 {
-    size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string_view::npos) return {};
-    size_t end = text.find_last_not_of(" \t\r\n");
-    return text.substr(begin, end - begin + 1);
+    return trimmed_view(text, kWhiteSpace);
 }
 
 inline std::string trimmed_upper(std::string_view text)
 {
-    std::string out(trimmed(text));
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return out;
+    return upper_text(trimmed(text));
 }
 
 struct ReadError : std::runtime_error {

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "dxf/dxf_writer.h"
-#include "dxf/file_replace.h"
+#include "platform/file_replace.h"
 
 namespace host::dxf {
 
@@ -33,7 +33,7 @@ std::vector<long> Writer::block_ids() const
     for (long id : found->second) {
         const Entity* e = drawing_.get(id);
         if (!e || e->erased) continue;
-        std::string name = upper(e->text(2));
+        std::string name = upper_text(e->text(2));
         if (name == "*MODEL_SPACE" || name.rfind("*PAPER_SPACE", 0) == 0) continue;
         ids.push_back(id);
     }
@@ -57,7 +57,7 @@ void Writer::add_format_records()
 {
     auto has = [&](const std::string& table, const std::string& name) {
         for (const Entity* e : records(table))
-            if (upper(e->text(2)) == upper(name)) return true;
+            if (upper_text(e->text(2)) == upper_text(name)) return true;
         return kept_record_handle(table, name) != 0;
     };
     auto add = [&](const std::string& table, const std::string& name, const std::vector<Group>& more = {}) {
@@ -110,7 +110,7 @@ void Writer::assign_handles()
     if (kept_structure_) {  // the file's, or one made anew
         plan_sheets();
         for (const Sheet& sheet : sheets_)
-            if (upper(sheet.name) == "*MODEL_SPACE" && !model_record) model_record = sheet.record;
+            if (upper_text(sheet.name) == "*MODEL_SPACE" && !model_record) model_record = sheet.record;
     }
     h_.model_record = kept_or_new(model_record);
     // A kept structure writes the file's own paper-space record, and a handle

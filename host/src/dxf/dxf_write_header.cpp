@@ -36,7 +36,7 @@ void Writer::write_header(const std::vector<DxfHeaderVariable>& header)
            : page_                            ? std::string(code_page_name(*page_))
                                               : "ANSI_1252");
     std::map<std::string, const DxfHeaderVariable*> own;
-    for (const DxfHeaderVariable& v : header) own.emplace("$" + upper(v.name), &v);
+    for (const DxfHeaderVariable& v : header) own.emplace("$" + upper_text(v.name), &v);
     std::set<std::string> written = {"$ACADVER", "$DWGCODEPAGE"};
     auto write_own = [&](const std::string& name) {
         if (name == "$HANDSEED") {
@@ -97,7 +97,7 @@ void Writer::write_header(const std::vector<DxfHeaderVariable>& header)
     for (const char* name : {"$INSBASE", "$HANDSEED"})
         if (written.insert(name).second) write_own(name);
     for (const DxfHeaderVariable& v : header) {
-        std::string name = "$" + upper(v.name);
+        std::string name = "$" + upper_text(v.name);
         if (written.insert(name).second) write_own(name);
     }
     tag(0, "ENDSEC");

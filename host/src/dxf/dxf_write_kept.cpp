@@ -78,7 +78,7 @@ std::uint64_t Writer::kept_record_handle(const std::string& table, const std::st
     // A record of an old file that is left out of the save stands for none.
     if (const auto* list = kept_records(table))
         for (const KeptObject& record : *list)
-            if (!record.legacy && upper(kept_value(record, 2)) == upper(name)) return record.handle;
+            if (!record.legacy && upper_text(kept_value(record, 2)) == upper_text(name)) return record.handle;
     return 0;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dxf/dxf_tags.h"
 #include "dxf/dxf_writer.h"
 
 namespace host::dxf {
@@ -72,11 +73,11 @@ std::string layout_value(const KeptObject& object, const std::string& code)
 // "*Paper_Space28"); another name of theirs ("*MODEL_SPACEX") is no layout's.
 bool is_model_space(const std::string& name)
 {
-    return upper(name) == "*MODEL_SPACE";
+    return upper_text(name) == "*MODEL_SPACE";
 }
 bool is_paper_space(const std::string& name)
 {
-    const std::string spelt = upper(name);
+    const std::string spelt = upper_text(name);
     return spelt.rfind("*PAPER_SPACE", 0) == 0 &&
            std::all_of(spelt.begin() + 12, spelt.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -96,7 +97,7 @@ void Writer::plan_sheets()
         for (int pass = 0; pass < 2; ++pass)
             for (const KeptLayoutBlock& layout : kept_->layout_blocks) {
                 const bool match = pass == 0 ? parse_handle(kept_value(layout.begin, 330)) == record
-                                             : upper(kept_value(layout.begin, 2)) == upper(name);
+                                             : upper_text(kept_value(layout.begin, 2)) == upper_text(name);
                 if (match && taken.insert(&layout).second) return &layout;
             }
         return nullptr;
@@ -129,7 +130,7 @@ void Writer::plan_sheets()
     // the layout names: model space's for "Model", else a paper space's.
     auto has_sheet = [&](const std::string& name) {
         return std::any_of(sheets_.begin(), sheets_.end(),
-                           [&](const Sheet& sheet) { return upper(sheet.name) == upper(name); });
+                           [&](const Sheet& sheet) { return upper_text(sheet.name) == upper_text(name); });
     };
     auto paper_name = [&]() {
         std::string name = "*Paper_Space";
@@ -139,7 +140,7 @@ void Writer::plan_sheets()
     for (const KeptLayoutLink& layout : layouts_without_record(*kept_)) {
         Sheet sheet;
         sheet.name =
-            upper(layout.name) == "MODEL" && !has_sheet("*Model_Space") ? "*Model_Space" : paper_name();
+            upper_text(layout.name) == "MODEL" && !has_sheet("*Model_Space") ? "*Model_Space" : paper_name();
         sheet.record = layout.record;
         sheet.block = block_of(layout.record, sheet.name);
         sheets_.push_back(sheet);
@@ -165,7 +166,7 @@ void Writer::plan_sheets()
     for (const KeptObject& object : kept_->objects) {
         if (object.handle) objects.insert(object.handle);
         if (object.type != "LAYOUT") continue;
-        names.insert(upper(layout_value(object, "1")));
+        names.insert(upper_text(layout_value(object, "1")));
         for (Sheet& sheet : sheets_)
             if (parse_handle(layout_value(object, "330")) == sheet.record)
                 sheet.title = layout_value(object, "1");
@@ -180,9 +181,9 @@ void Writer::plan_sheets()
         sheet.layout = free_link ? hex(sheet.link) : new_handle();
         if (free_link) next_handle_ = std::max<unsigned long>(next_handle_, (unsigned long)sheet.link + 1);
         sheet.layout_name = sheet.paper ? "" : "Model";
-        while (sheet.layout_name.empty() || names.count(upper(sheet.layout_name)))
+        while (sheet.layout_name.empty() || names.count(upper_text(sheet.layout_name)))
             sheet.layout_name = "Layout" + std::to_string(++number);
-        names.insert(upper(sheet.layout_name));
+        names.insert(upper_text(sheet.layout_name));
         sheet.title = sheet.layout_name;
         sheet.tab = sheet.paper ? ++tabs : 0;
         layouts_added_ = true;

@@ -16,9 +16,9 @@
 #include <string>
 #include <string_view>
 
+#include "db/names.h"
 #include "db/text_encoding.h"
 #include "dxf/dxf_layout.h"
-#include "dxf/dxf_tags.h"
 
 namespace host::dxf {
 

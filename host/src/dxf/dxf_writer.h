@@ -222,7 +222,7 @@ private:
     {
         if (!kept_) return nullptr;
         for (const KeptLayoutBlock& layout : kept_->layout_blocks) {
-            const std::string found = upper(kept_value(layout.begin, 2));
+            const std::string found = upper_text(kept_value(layout.begin, 2));
             if (found.size() == name.size() + 1 && found.compare(1, name.size(), name) == 0) return &layout;
         }
         return nullptr;

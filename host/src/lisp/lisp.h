@@ -1,5 +1,8 @@
 // The host's small LISP: what a user types on the command line or a script holds
-// in parentheses.
+// in parentheses. Its parts: the reader (lisp_reader), the values and the
+// taking apart of arguments (lisp_values), the builtins (lisp_builtins) and the
+// evaluator (lisp_evaluator), which every session evaluates its LISP with. The
+// value itself and its printing are the session's (session/lisp_value).
 #pragma once
 
 #include <functional>

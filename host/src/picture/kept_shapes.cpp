@@ -7,25 +7,16 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "db/names.h"
 #include "db/textmetrics.h"
 
 namespace host {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
-
 double number_of(std::string_view text)
 {
-    const std::string value(trimmed(text));
+    const std::string value(trimmed_view(text, " \t\r"));
     char* end = nullptr;
     const double number = std::strtod(value.c_str(), &end);
     return std::isfinite(number) ? number : 0.0;
@@ -151,7 +142,7 @@ Entity kept_entity(const KeptObject& object)
     Entity entity;
     entity.type = object.type;
     for_each_kept_group(object.groups, [&](const KeptLine& line) {
-        const std::string_view code_text = trimmed(line.code);
+        const std::string_view code_text = trimmed_view(line.code, " \t\r");
         int code = 0;
         const auto [end, error] =
             std::from_chars(code_text.data(), code_text.data() + code_text.size(), code);

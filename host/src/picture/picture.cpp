@@ -22,8 +22,8 @@
 #include "db/textmetrics.h"
 #include "dxf/dxf_commands.h"
 #include "dxf/dxf_kept.h"
-#include "dxf/file_replace.h"
 #include "picture/kept_shapes.h"
+#include "platform/file_replace.h"
 #include "session/input.h"
 
 #ifdef HOST_HAVE_CAIRO
@@ -38,7 +38,6 @@ namespace host {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Lines without a width of their own, in pixels (points for PDF).
 constexpr double kThinLine = 2.0;
 
@@ -132,25 +131,12 @@ void bulge_points(const Point3& a, const Point3& b, double bulge, std::vector<Po
         out.push_back(b);
         return;
     }
-    double dx = b.x - a.x, dy = b.y - a.y;
-    double chord = std::hypot(dx, dy);
-    if (chord == 0) return;
-    double included = 4 * std::atan(bulge);
-    double radius = chord / (2 * std::sin(std::fabs(included) / 2));
-    double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
-    double sagitta_to_centre = radius * std::cos(included / 2);
-    double nx = -dy / chord, ny = dx / chord;
-    double sign = bulge > 0 ? 1 : -1;
-    double cx = mx + nx * sagitta_to_centre * sign, cy = my + ny * sagitta_to_centre * sign;
-    if (std::fabs(included) > kPi) {
-        cx = mx - nx * std::fabs(sagitta_to_centre) * sign;
-        cy = my - ny * std::fabs(sagitta_to_centre) * sign;
-    }
-    double start = std::atan2(a.y - cy, a.x - cx);
-    int steps = std::max(4, int(std::fabs(included) / (kPi / 36)));
+    if (a.x == b.x && a.y == b.y) return;
+    const BulgeArc arc = bulge_arc(flat(a), flat(b), bulge);
+    const int steps = std::max(4, int(std::fabs(arc.sweep) / (kPi / 36)));
     for (int i = 1; i <= steps; ++i) {
-        double t = start + included * i / steps;
-        out.push_back({cx + radius * std::cos(t), cy + radius * std::sin(t), 0});
+        const Vec2 p = arc_point(arc, arc.start + arc.sweep * i / steps);
+        out.push_back({p.x, p.y, 0});
     }
     out.back() = b;
 }

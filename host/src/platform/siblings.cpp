@@ -8,6 +8,8 @@
 #include <mutex>
 #include <vector>
 
+#include "db/names.h"
+
 namespace {
 
 std::mutex standins_mutex;
@@ -21,8 +23,7 @@ std::string standin_name(const std::string& file)
     std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
     if (name.size() > 4 && ::strcasecmp(name.c_str() + name.size() - 4, ".exe") == 0)
         name.resize(name.size() - 4);
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name;
+    return host::lower_text(name);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "dxf/file_lock.h"
-#include "dxf/file_replace.h"
+#include "platform/file_lock.h"
+#include "platform/file_replace.h"
 #include "platform/win_platform.h"
 #include "winplat.h"
 

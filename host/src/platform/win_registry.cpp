@@ -32,8 +32,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "dxf/file_lock.h"
-#include "dxf/file_replace.h"
+#include "platform/file_lock.h"
+#include "platform/file_replace.h"
 #include "platform/win_platform.h"
 #include "session/session.h"
 #include "winplat.h"

@@ -16,9 +16,8 @@
 #include <sstream>
 
 #include "ads.h"
-#include "commands/commands.h"
+#include "db/names.h"
 #include "db/resbuf_convert.h"
-#include "lisp/lisp.h"
 #include "session/session.h"
 #include "winplat.h"
 
@@ -55,21 +54,6 @@ private:
     size_t next_ = 0;
 };
 
-std::string trim(const std::string& text)
-{
-    size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos) return "";
-    size_t end = text.find_last_not_of(" \t");
-    return text.substr(begin, end - begin + 1);
-}
-
-std::string upper(const std::string& text)
-{
-    std::string out = text;
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // What acedInitGet set for the next get-call.
 struct InitGet {
     int flags = 0;
@@ -100,13 +84,14 @@ Answer ask(const char* prompt, std::string& text, bool keep_blanks = false, bool
 {
     Session& session = Session::get();
     std::string raw = session.ask(prompt_of(prompt));
-    text = keep_blanks ? raw : trim(raw);
-    if (trim(raw) == "^C") {
+    text = keep_blanks ? raw : trimmed(raw);
+    if (trimmed(raw) == "^C") {
         session.print("*Cancel*");
         return Answer::Cancel;
     }
     if (lisp && !text.empty() && (text.front() == '(' || text.front() == '!')) {
-        if (std::optional<std::string> value = eval_answer_text(session, text)) text = *value;
+        if (session.lisp.eval_answer)
+            if (std::optional<std::string> value = session.lisp.eval_answer(session, text)) text = *value;
     }
     if (text.empty()) return Answer::Empty;
     return Answer::Text;
@@ -242,7 +227,7 @@ void reset_input_state()
 
 std::optional<double> parse_real_text(const std::string& text)
 {
-    std::string t = trim(text);
+    std::string t = trimmed(text);
     if (t.empty()) return std::nullopt;
     const char* first = t.data();
     const char* last = first + t.size();
@@ -285,12 +270,12 @@ std::vector<std::string> split_keywords(const std::string& keywords)
 
 std::optional<std::string> match_keyword(const std::string& answer, const std::string& keywords)
 {
-    std::string typed = upper(trim(answer));
+    std::string typed = upper_text(trimmed(answer));
     if (typed.empty()) return std::nullopt;
     std::vector<std::string> list = split_keywords(keywords);
     // A whole keyword first, so that "C" and "CL" stand side by side.
     for (const std::string& keyword : list)
-        if (upper(keyword) == typed) return keyword;
+        if (upper_text(keyword) == typed) return keyword;
     for (const std::string& keyword : list) {
         std::string capitals;
         for (char c : keyword)
@@ -303,7 +288,7 @@ std::optional<std::string> match_keyword(const std::string& answer, const std::s
         size_t lead = 0;
         while (lead < keyword.size() && std::isupper(static_cast<unsigned char>(keyword[lead]))) ++lead;
         if (lead == capitals.size() && typed.size() >= lead && typed.size() <= keyword.size() &&
-            upper(keyword).compare(0, typed.size(), typed) == 0)
+            upper_text(keyword).compare(0, typed.size(), typed) == 0)
             return keyword;
     }
     return std::nullopt;
@@ -345,7 +330,7 @@ std::string Session::ask_dialog(const std::string& shown)
         std::optional<std::string> line = input_ && !stopping_ ? input_->next_line() : std::nullopt;
         if (!line)
             throw InputExhausted("a dialog was open: " + (shown.empty() ? std::string("(dialog)") : shown));
-        std::string text = trim(*line);
+        std::string text = trimmed(*line);
         if (text.empty() || text.front() == ';') continue;
         transcript_.answer(text, !input_->interactive());
         return text;
@@ -541,7 +526,7 @@ int acedGetString(int cronly, const char* prompt, char* result)
     }
     if (!cronly) {
         // A blank ends the answer.
-        text = host::trim(text);
+        text = host::trimmed(text);
         text = text.substr(0, text.find_first_of(" \t"));
     }
     if (text.size() > 132) {

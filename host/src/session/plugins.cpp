@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "commands/commands.h"
+#include "db/names.h"
 #include "db/resbuf_convert.h"
 
 namespace host {

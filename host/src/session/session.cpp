@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "commands/commands.h"
 #include "db/entities.h"
-#include "lisp/lisp.h"
+#include "db/names.h"
+#include "db/notices.h"
 #include "session/input.h"
 #include "session/plugins.h"
 
@@ -41,15 +41,14 @@ std::string working_folder()
     return folder;
 }
 
-std::string trimmed(const std::string& text)
-{
-    size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos) return "";
-    size_t end = text.find_last_not_of(" \t\r\n");
-    return text.substr(begin, end - begin + 1);
-}
-
 }  // namespace
+
+std::string command_key(const std::string& name)
+{
+    std::string key = trimmed(name);
+    size_t start = key.find_first_not_of("_.");
+    return lower_text(start == std::string::npos ? "" : key.substr(start));
+}
 
 bool add_session_setup(SessionSetup setup)
 {
@@ -64,7 +63,10 @@ Session::Session()
     install_folder = (install && *install) ? install : ORVIK_INSTALL_TREE;
     plugin_folder = ORVIK_PLUGIN_DIR;
     reset_input_state();
-    register_builtin_commands(*this);
+    // What the drawing database refuses is said on the running session's command line.
+    set_notice_listener([](const std::string& message) {
+        if (Session* running = Session::current_or_null()) running->print(message);
+    });
     for (const SessionSetup& setup : session_setups()) setup(*this);
 }
 
@@ -186,7 +188,7 @@ void Session::failure_shown(const std::string& shown)
 {
     ++failures_;
     if (errors_to_stderr) {
-        std::string text = trimmed(shown);
+        std::string text = trimmed(shown, kWhiteSpace);
         std::string where = input_ ? input_->where() : "";
         std::fprintf(stderr, "cadhost: %s%s\n", where.empty() ? "" : (where + ": ").c_str(), text.c_str());
         std::fflush(stderr);
@@ -211,10 +213,10 @@ void Session::input_ended_while_asking(const std::string& prompt)
 
 bool Session::run_script_command(const std::string& line)
 {
-    std::string text = trimmed(line);
+    std::string text = trimmed(line, kWhiteSpace);
     size_t blank = text.find_first_of(" \t");
     std::string word = lower_text(text.substr(0, blank));
-    std::string argument = blank == std::string::npos ? "" : trimmed(text.substr(blank));
+    std::string argument = blank == std::string::npos ? "" : trimmed(text.substr(blank), kWhiteSpace);
     auto found = script_commands_.find(word);
     if (found == script_commands_.end()) return false;
     found->second.command(argument);
@@ -228,7 +230,7 @@ void Session::run()
         if (input_->interactive()) print("\nCommand: ");
         std::optional<std::string> line = input_->next_line();
         if (!line) break;
-        std::string text = trimmed(*line);
+        std::string text = trimmed(*line, kWhiteSpace);
         if (text.empty() || text.front() == ';') continue;
         if (!input_->interactive()) print("\nCommand: ");
         transcript_.answer(text, !input_->interactive());
@@ -237,7 +239,7 @@ void Session::run()
             continue;
         }
         if (text.front() == '(' || text.front() == '!') {
-            run_lisp_lines(*this, text);
+            if (lisp.run_lines) lisp.run_lines(*this, text);
             continue;
         }
         bool known = false;
@@ -260,12 +262,12 @@ void Session::run()
 
 bool Session::eval_and_print(const std::string& expression)
 {
-    return eval_print_text(*this, expression);
+    return lisp.eval && lisp.eval(*this, expression, true).has_value();
 }
 
 std::optional<LispValue> Session::eval(const std::string& expression)
 {
-    return eval_text(*this, expression);
+    return lisp.eval ? lisp.eval(*this, expression, false) : std::nullopt;
 }
 
 }  // namespace host

@@ -15,6 +15,7 @@
 #include "acdocman.h"
 #include "arxapp.h"
 #include "db/drawing.h"
+#include "session/lisp_value.h"
 #include "session/progress_lines.h"
 
 struct resbuf;
@@ -42,7 +43,6 @@ public:
 // Answers from a text; name (a file's path) names its lines in messages.
 std::unique_ptr<Input> script_input(std::string text, std::string name = "");
 std::unique_ptr<Input> file_input(const std::string& path);  // nullptr when unreadable
-std::unique_ptr<Input> terminal_input();                     // standard input
 
 // What the command line showed, with "\r" progress lines rewritten in place
 // (progress_lines.h says how). On a terminal a progress line is rewritten on
@@ -93,24 +93,6 @@ struct GrVector {
     int highlight = 0;
 };
 
-// A LISP value as the evaluator holds it.
-struct LispValue {
-    enum Kind { Nil, T, Int, Real, Str, Point, Name, List, Symbol } kind = Nil;
-    long integer = 0;
-    double real = 0;
-    std::string text;  // a string's text, a symbol's name
-    Point3 point;
-    long name[2] = {0, 0};
-    std::vector<LispValue> items;
-    // A List whose last item is the cdr of its last pair: (a . b), (a b . c).
-    bool dotted = false;
-    std::string printed() const;  // as LISP prints it: (50 . 0.523599), (10 0.0 0.0 0.0)
-};
-// The list of items followed by tail, as cons builds it: a list or a point as
-// tail goes on the list ((10 . (1 2 3)) is (10 1 2 3)), nil ends it, any other
-// value makes a dotted list.
-LispValue lisp_list_with_tail(std::vector<LispValue> items, LispValue tail);
-
 struct LoadedApp;
 
 // A LISP function a plug-in defined in a document.
@@ -154,6 +136,9 @@ struct Document {
 // prints its own message when it cannot be carried out.
 using CommandArgs = std::vector<std::string>;
 using HostCommand = std::function<int(CommandArgs& args)>;
+// A command's name as the registry holds it: lower case, without the leading "_"
+// (the language-neutral name) and "." (the built-in, not a redefinition).
+std::string command_key(const std::string& name);
 
 // A command typed at the top level of a script or terminal (not inside a LISP
 // call), with the rest of its line as argument.
@@ -161,10 +146,22 @@ using ScriptCommand = std::function<void(const std::string& argument)>;
 
 class Session;
 
+// How the session evaluates LISP: a line in parentheses (run_lines reads the
+// lines that follow until its parentheses close and shows each value), the
+// value of an expression's text (shown when show is set), and an answer typed
+// as LISP at a prompt (the value as the prompt reads it). The host's LISP
+// (lisp/) sets them for every session as it starts; the session itself knows
+// nothing of the language.
+struct SessionLisp {
+    std::function<void(Session&, const std::string& first_line)> run_lines;
+    std::function<std::optional<LispValue>(Session&, const std::string& text, bool show)> eval;
+    std::function<std::optional<std::string>(Session&, const std::string& text)> eval_answer;
+};
+
 // A part of the host (its commands, its script commands, its LISP functions) that
 // every new session gets: register it from a static initialiser of that part's
 // file, e.g.  static const bool added = host::add_session_setup(register_misc_commands);
-// Each session runs the setups in the order added, after its own built-in commands.
+// Each session runs the setups in the order added.
 using SessionSetup = std::function<void(Session&)>;
 bool add_session_setup(SessionSetup setup);
 
@@ -252,6 +249,8 @@ public:
     std::vector<ScriptCommandHelp> script_command_list() const;
     void quit() { quit_requested_ = true; }  // run() stops after the current line
     bool quit_requested() const { return quit_requested_; }
+
+    SessionLisp lisp;
 
     // Settings of this run.
     std::string install_folder;  // the product's install tree

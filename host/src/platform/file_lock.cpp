@@ -1,4 +1,4 @@
-#include "dxf/file_lock.h"
+#include "platform/file_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,7 +14,7 @@
 #include <mutex>
 #include <thread>
 
-#include "dxf/file_replace.h"
+#include "platform/file_replace.h"
 
 namespace host {
 

@@ -7,6 +7,8 @@
 // script does: the answer given is "^C", and the program goes on. Ctrl-C while
 // the host is busy cancels the next question. The end of the input (Ctrl-D on
 // an empty line) ends the session.
+#include "terminal/terminal_input.h"
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -18,8 +20,8 @@
 #include <vector>
 
 #include "platform/win_platform.h"
-#include "session/history_file.h"
 #include "session/session.h"
+#include "terminal/history_file.h"
 
 #ifdef HOST_HAVE_LIBEDIT
 #include <editline/readline.h>

@@ -1,10 +1,10 @@
-#include "session/history_file.h"
+#include "terminal/history_file.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "dxf/file_lock.h"
-#include "dxf/file_replace.h"
+#include "platform/file_lock.h"
+#include "platform/file_replace.h"
 
 namespace host {
 

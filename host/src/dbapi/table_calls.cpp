@@ -1,10 +1,12 @@
-// The symbol tables: acdbTblNext, acdbTblSearch, acdbTblObjName, acdbRegApp,
-// and the layer classes of acdbclasses.h over the same LAYER table.
+// The host API's symbol tables: acdbTblNext, acdbTblSearch, acdbTblObjName,
+// acdbRegApp, and the layer classes of acdbclasses.h over the same LAYER table.
 #include <cstring>
 
 #include "acdbclasses.h"
 #include "db/entities.h"
+#include "db/names.h"
 #include "db/resbuf_convert.h"
+#include "dbapi/current_drawing.h"
 #include "session/session.h"
 
 namespace host {

@@ -1,4 +1,4 @@
-#include "dxf/file_replace.h"
+#include "platform/file_replace.h"
 
 #include <fcntl.h>
 #include <signal.h>
