@@ -84,7 +84,8 @@ std::vector<double> clamped_knots(size_t points, int degree)
     return knots;
 }
 
-// A Catmull-Rom curve through the points, eight pieces between each two.
+// A Catmull-Rom curve through the points, in pieces short enough to look
+// smooth in a picture of the whole curve.
 std::vector<Point3> through_points(const std::vector<Point3>& fit)
 {
     std::vector<Point3> out = {fit.front()};
@@ -93,8 +94,9 @@ std::vector<Point3> through_points(const std::vector<Point3>& fit)
         const Point3& p1 = fit[i];
         const Point3& p2 = fit[i + 1];
         const Point3& p3 = fit[std::min(i + 2, fit.size() - 1)];
-        for (int step = 1; step <= 8; ++step) {
-            const double t = step / 8.0, t2 = t * t, t3 = t2 * t;
+        constexpr int kPieces = 32;
+        for (int step = 1; step <= kPieces; ++step) {
+            const double t = static_cast<double>(step) / kPieces, t2 = t * t, t3 = t2 * t;
             const Point3 slope = p2 - p0;
             const Point3 bend = 2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3;
             const Point3 turn = 3.0 * p1 - p0 - 3.0 * p2 + p3;
