@@ -36,6 +36,36 @@ std::uint64_t HandleRuns::find(long id) const
     return id < run.first_id + run.count ? run.first_handle + std::uint64_t(id - run.first_id) : 0;
 }
 
+long HandleRuns::drop_repeated()
+{
+    // Runs that share no handle need no more than a sort of the runs; only a
+    // file that repeats handles is looked at id by id.
+    std::vector<Run> by_handle = runs_;
+    std::sort(by_handle.begin(), by_handle.end(),
+              [](const Run& a, const Run& b) { return a.first_handle < b.first_handle; });
+    bool shared = false;
+    for (size_t i = 1; i < by_handle.size() && !shared; ++i)
+        shared =
+            by_handle[i].first_handle < by_handle[i - 1].first_handle + std::uint64_t(by_handle[i - 1].count);
+    if (!shared) return 0;
+    std::vector<std::pair<std::uint64_t, long>> pairs;  // handle, id
+    for (const Run& run : runs_)
+        for (long k = 0; k < run.count; ++k)
+            pairs.emplace_back(run.first_handle + std::uint64_t(k), run.first_id + k);
+    std::sort(pairs.begin(), pairs.end());
+    std::vector<std::pair<long, std::uint64_t>> kept;  // id, handle
+    for (size_t i = 0; i < pairs.size(); ++i)
+        if (i == 0 || pairs[i].first != pairs[i - 1].first)
+            kept.emplace_back(pairs[i].second, pairs[i].first);
+    const long dropped = long(pairs.size() - kept.size());
+    std::sort(kept.begin(), kept.end());
+    runs_.clear();
+    by_handle_.clear();
+    sorted_ = true;
+    for (const auto& [id, handle] : kept) add(id, handle);
+    return dropped;
+}
+
 long HandleRuns::id_of(std::uint64_t handle) const
 {
     if (by_handle_.empty()) {

@@ -113,6 +113,9 @@ public:
     // The id the file's handle went to; 0 when none.
     long id_of(std::uint64_t handle) const;
     bool empty() const { return runs_.empty(); }
+    // Forgets the handle of each id whose handle an earlier id (one read
+    // before it) holds, so that a save gives it a new one; how many.
+    long drop_repeated();
 
 private:
     struct Run {

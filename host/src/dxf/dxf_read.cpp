@@ -119,6 +119,11 @@ DxfReadResult Reader::read(size_t size_hint)
     }
     if (!objects_.reached_eof()) note_cut_short(section);
     complete();
+    if (const long repeated = kept_->handles.drop_repeated())
+        note(std::to_string(repeated) +
+             (repeated == 1 ? " record or entity has" : " records or entities have") +
+             " the handle of one read before it; a save gives " +
+             (repeated == 1 ? "it a new one" : "each a new one"));
     resolve_hatch_links();
     for (const auto& [what, count] : skipped_) result_.skipped.push_back(std::to_string(count) + " " + what);
     result_.drawing = std::move(drawing_);

@@ -111,7 +111,9 @@ bool Reader::convert(const Object& o, Entity& entity)
                 marker_at_.push_back(entity.groups.size());
                 add_to_signature(100);
                 placed = true;
-            } else if (own_part && o.type == "HATCH") {
+            } else if (o.type == "HATCH") {
+                // Wherever the file put its paths (a file may leave out the
+                // hatch's own marker): the owner comes before any path.
                 take_hatch_link(tag);
             }
             if (tag.code == 102 && !tag.value.empty() && tag.value[0] == '{') {
@@ -170,16 +172,17 @@ bool Reader::convert(const Object& o, Entity& entity)
 }
 
 // A 102 group ("{NAME" ... "}") goes to the reactor groups as the file has it.
-// One that a subclass marker, another group or the object's end cuts short is
-// ended there, so that the saved file reads back the same.
+// One cut short (see application_group_closes) is ended where it stops, so
+// that the saved file reads back the same.
 void Reader::take_application_group(GroupReader& groups, size_t line)
 {
+    const bool closes = groups.group_closes();
     reactors_ += "102\n" + std::string(groups.peek().value) + "\n";
     groups.skip();
     while (!groups.done()) {
         const Tag& member = groups.peek();
-        const std::string_view value = trimmed(member.value);
-        if (member.code == 100 || (member.code == 102 && !value.empty() && value[0] == '{')) break;
+        if (member.code == 100 || opens_application_group(member)) break;
+        if (!closes && !is_handle_code(member.code)) break;
         reactors_ += std::to_string(member.code) + "\n" + std::string(member.value) + "\n";
         groups.skip();
         if (member.code == 102) return;
@@ -259,9 +262,13 @@ void Reader::read_entities(long owner, bool in_block, KeptLayoutBlock* layout)
         if (type == "VERTEX" || type == "SEQEND" || type == "ATTRIB") {
             bool ends = type == "SEQEND";
             switch (chain) {
-                case Chain::Kept:
-                    kept_->entities[owner][last_in(owner)].push_back(keep_entity_object(*o));
+                case Chain::Kept: {
+                    // What follows a record the save must leave out goes with it.
+                    auto& list = kept_->entities[owner][last_in(owner)];
+                    list.push_back(!list.empty() && list.back().legacy ? keep_legacy(*o)
+                                                                       : keep_entity_object(*o));
                     break;
+                }
                 case Chain::Attributes:
                     kept_->attributes[insert].push_back(keep_entity_object(*o));
                     if (type == "ATTRIB") ++kept_->counts["ATTRIB"];
@@ -356,8 +363,9 @@ void Reader::resolve_hatch_links()
     if (kept_->hatch_links.empty()) return;
     std::set<std::uint64_t> kept_handles;
     auto add = [&](const std::vector<KeptObject>& objects) {
+        // An old file's record that a save leaves out is no boundary to keep a link to.
         for (const KeptObject& object : objects)
-            if (object.handle) kept_handles.insert(object.handle);
+            if (object.handle && !object.legacy) kept_handles.insert(object.handle);
     };
     for (const auto& [container, lists] : kept_->entities)
         for (const auto& [after, objects] : lists) add(objects);

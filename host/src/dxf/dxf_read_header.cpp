@@ -86,6 +86,17 @@ void Reader::choose_code_page(const std::vector<Tag>& tags)
     if (page_ == &as_read_code_page())
         note(at_line(code_page_line) + "the code page " + quoted(std::string_view(code_page)) +
              " is not one this host knows; texts are shown as read and written back unchanged");
+    if (!page_ && !is_ascii(text_) && !texts_are_utf8(text_)) {
+        // A file that should be UTF-8 but is not: its bytes are read in the
+        // code page it names (ANSI_1252 when none), so that every text the
+        // drawing holds is a text and reads back the same after a save.
+        const CodePage* named = find_code_page(code_page);
+        page_ = named ? named : &default_code_page();
+        const bool by_version = file_code_page(version, "") == nullptr;
+        note("the texts of this file are not all UTF-8, though its " +
+             (by_version ? "version is " + version : "code page is " + quoted(std::string_view(code_page))) +
+             ": they are read in the code page " + quoted(std::string_view(code_page_name(*page_))));
+    }
     double_byte_ = false;
     for (int lead = 0x81; lead < 0xFF && page_ && page_ != &as_read_code_page() && !double_byte_; ++lead) {
         const char pair[2] = {char(lead), 'A'};

@@ -22,7 +22,8 @@ namespace host::dxf {
 KeptObject Reader::keep(const Object& o, bool handle)
 {
     KeptObject kept;
-    kept.type = o.type;
+    // A type is a text of the file like any other, in its code page.
+    kept.type = is_ascii(o.type) ? o.type : code_page_text(o.type, page_);
     size_t size = 0;
     for (const Tag& tag : o.tags) size += tag.value.size() + 6;
     kept.groups.reserve(size);

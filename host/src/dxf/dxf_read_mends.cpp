@@ -126,7 +126,18 @@ void Reader::root_dictionary_first()
     auto is_root = [](const KeptObject& object) {
         return object.type == "DICTIONARY" && trimmed(kept_value(object, 330)) == "0";
     };
-    if (objects.empty() || is_root(objects.front())) return;
+    if (!objects.empty() && is_root(objects.front())) {
+        for_each_kept_group(objects.front().groups, [&, named = false](const KeptLine& line) mutable {
+            if (named && line.code == "350" && parse_handle(line.value) == 0)
+                note("the root dictionary's ACAD_LAYOUT entry names no object (" +
+                     quoted(std::string(line.value)) +
+                     "); a save that adds layouts names their dictionary there");
+            named = line.code == "3" && trimmed(line.value) == "ACAD_LAYOUT";
+            return true;
+        });
+        return;
+    }
+    if (objects.empty()) return;
     auto root = std::find_if(objects.begin(), objects.end(), is_root);
     if (root == objects.end()) return;
     note("the root dictionary (handle " + hex_text(root->handle) +

@@ -113,18 +113,32 @@ void Reader::keep_record_groups(const Object& o, long id, bool all_but_name)
         kept.push_back({last_code, last_code ? seen[last_code] : 0, keep(run, false).groups});
         run.tags.clear();
     };
-    for (const Tag& tag : o.tags) {
+    size_t line = o.line;
+    bool closes = false;  // the group in braces has its own end
+    for (size_t at = 0; at < o.tags.size(); ++at) {
+        const Tag& tag = o.tags[at];
         if (tag.code >= 1000) break;  // extended data, which the host keeps
-        if (tag.code == 102 && !tag.value.empty() && trimmed(tag.value)[0] == '{') in_braces = true;
+        line = tag.line;
+        // A 102 group cut short ends where the reader of reactors ends it,
+        // and is written with its end.
+        const bool opens = opens_application_group(tag);
+        if (in_braces && (opens || tag.code == 100 || (!closes && !is_handle_code(tag.code)))) {
+            if (owner || marked) run.tags.push_back({102, "}", tag.line});
+            in_braces = false;
+        }
+        if (opens) {
+            in_braces = true;
+            closes = application_group_closes(o.tags, at, o.tags.size());
+        }
         // Those before the owner and the markers are kept with the reactors,
         // written after the handle; later ones stay in their place.
         if (in_braces && !owner && !marked) {
-            if (tag.code == 102 && trimmed(tag.value) == "}") in_braces = false;
+            if (tag.code == 102 && !opens) in_braces = false;
             continue;
         }
         if (in_braces) {
             run.tags.push_back(tag);
-            if (tag.code == 102 && trimmed(tag.value) == "}") in_braces = false;
+            if (tag.code == 102 && !opens) in_braces = false;
             continue;
         }
         marked = marked || tag.code == 100;
@@ -141,6 +155,7 @@ void Reader::keep_record_groups(const Object& o, long id, bool all_but_name)
         }
         run.tags.push_back(tag);
     }
+    if (in_braces && (owner || marked)) run.tags.push_back({102, "}", line});
     close_run();
     if (!kept.empty() || all_but_name) kept_->record_groups[id] = std::move(kept);
 }

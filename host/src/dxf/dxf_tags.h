@@ -261,6 +261,28 @@ inline bool is_coordinate_code(int code)
            code == 220 || code == 230;
 }
 
+// A 102 group ("{NAME" ... "}") holds another application's groups and ends at
+// the next 102. One that a subclass marker or another group's "{" cuts short
+// ends there; one that no 102 ends at all holds only the handles after it
+// (codes 330 to 369), since what it named is otherwise unknown.
+inline bool opens_application_group(const Tag& tag)
+{
+    return tag.code == 102 && !tag.value.empty() && trimmed(tag.value).substr(0, 1) == "{";
+}
+// Whether the group that opens at `open` has its ending 102 before it is cut short.
+inline bool application_group_closes(const std::vector<Tag>& tags, size_t open, size_t end)
+{
+    for (size_t i = open + 1; i < end; ++i) {
+        if (tags[i].code == 100 || opens_application_group(tags[i])) return false;
+        if (tags[i].code == 102) return true;
+    }
+    return false;
+}
+inline bool is_handle_code(int code)
+{
+    return code >= 330 && code <= 369;
+}
+
 // The groups of one object, read in order. A point's y and z usually follow
 // its x; files of some programs give them later (10, 11, 20, 21), so a
 // coordinate that does not follow is looked for further on, up to the next x
@@ -283,6 +305,8 @@ public:
     bool z_given() const { return z_given_; }
     void skip() { ++at_; }
     size_t place() const { return at_; }
+    // Whether the 102 group opening here has its end (see application_group_closes).
+    bool group_closes() const { return application_group_closes(tags_, at_, end_); }
 
     Group read()
     {

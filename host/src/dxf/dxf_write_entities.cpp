@@ -227,7 +227,10 @@ void Writer::write_entity(const Entity& entity, const std::string& handle, const
         if (auto found = kept_->attributes.find(entity.id);
             found != kept_->attributes.end() && !found->second.empty())
             attributes = &found->second;
-    const dxf::LayoutPlan* plan = plans_.find(entity);
+    // A hatch with links to its boundaries is written in the writer's own
+    // layout, which places each link after its path.
+    const bool linked = kept_ && entity.type == "HATCH" && kept_->hatch_links.count(entity.id);
+    const dxf::LayoutPlan* plan = linked ? nullptr : plans_.find(entity);
     std::optional<dxf::Layout> layout;
     const DxfKept::HatchLinks* links = nullptr;
     if (!plan) {

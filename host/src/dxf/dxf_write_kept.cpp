@@ -46,7 +46,7 @@ void Writer::write_kept(const KeptObject& object, const std::string& owner, bool
         return;
     }
     out_ += "0\n";
-    out_ += object.type;
+    out_ += is_ascii(object.type) ? object.type : text_for_file(object.type, page_);
     out_ += '\n';
     if (!object.handle && object.type != "CLASS" && give_handle) {
         // A dimension style's 5 is its arrow block.

@@ -64,6 +64,25 @@ std::string value_after(const KeptObject& object, const std::string& code, const
     return found;
 }
 
+// The lines with the value of the group of the code that follows the group
+// (code, value) replaced.
+std::string with_value_after(const std::string& lines, const std::string& code, const std::string& value,
+                             const std::string& wanted, const std::string& replacement)
+{
+    bool next = false;
+    std::string out = lines;
+    for_each_kept_group(lines, [&](const KeptLine& line) {
+        if (next && line.code == wanted) {
+            out = lines.substr(0, line.begin) + std::string(line.code) + "\n" + replacement + "\n" +
+                  lines.substr(line.end);
+            return false;
+        }
+        next = line.code == code && trimmed(line.value) == value;
+        return true;
+    });
+    return out;
+}
+
 std::string layout_value(const KeptObject& object, const std::string& code)
 {
     return kept_layout_value(object, std::stoi(code));
@@ -196,10 +215,14 @@ void Writer::plan_sheets()
         layouts_dictionary_ = new_handle();
         return;
     }
-    root_ = hex(kept_->objects.front().handle);
+    // A root the file gave without a handle gets its own now, which the
+    // layouts' dictionary names as its owner.
+    root_ = kept_->objects.front().handle ? hex(kept_->objects.front().handle) : new_handle();
     const std::string named = trimmed_upper(value_after(kept_->objects.front(), "3", "ACAD_LAYOUT", "350"));
     if (!layouts_added_) return;
-    layouts_dictionary_ = named.empty() ? new_handle() : named;
+    // An entry that names no handle is given the dictionary made anew.
+    root_entry_mended_ = !named.empty() && parse_handle(named) == 0;
+    layouts_dictionary_ = named.empty() || root_entry_mended_ ? new_handle() : named;
     root_entry_added_ = named.empty();
     layouts_dictionary_added_ = !objects.count(parse_handle(layouts_dictionary_));
 }
@@ -270,17 +293,20 @@ void Writer::write_kept_objects()
     }
     const std::uint64_t layouts = parse_handle(layouts_dictionary_);
     for (const KeptObject& object : kept_->objects) {
-        if (&object == &kept_->objects.front() && !root_added_ && root_entry_added_) {
+        if (&object == &kept_->objects.front() && !root_added_ && (root_entry_added_ || root_entry_mended_)) {
             KeptObject root = object;
             root.groups =
-                added_before_xdata(object.groups, "3\nACAD_LAYOUT\n350\n" + layouts_dictionary_ + "\n");
-            write_kept(root, "");
+                root_entry_added_
+                    ? added_before_xdata(object.groups, "3\nACAD_LAYOUT\n350\n" + layouts_dictionary_ + "\n")
+                    : with_value_after(object.groups, "3", "ACAD_LAYOUT", "350", layouts_dictionary_);
+            write_kept(root, "", true, parse_handle(root_));
         } else if (object.handle && object.handle == layouts && !entries.empty()) {
             KeptObject dictionary = object;
             dictionary.groups = added_before_xdata(object.groups, entries);
             write_kept(dictionary, "");
         } else {
-            write_kept(object, "");
+            const bool root = &object == &kept_->objects.front() && !root_added_;
+            write_kept(object, "", true, root ? parse_handle(root_) : 0);
         }
     }
     if (root_added_ || layouts_dictionary_added_) dictionary(layouts_dictionary_, root_, named);

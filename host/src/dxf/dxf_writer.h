@@ -339,7 +339,8 @@ private:
     std::vector<Sheet> sheets_;
     // The root dictionary and the layouts' dictionary, and what of them is added.
     std::string root_, groups_dictionary_, layouts_dictionary_;
-    bool root_added_ = false, root_entry_added_ = false, layouts_dictionary_added_ = false;
+    bool root_added_ = false, root_entry_added_ = false, root_entry_mended_ = false,
+         layouts_dictionary_added_ = false;
     bool layouts_added_ = false;
     void plan_sheets();
     size_t sheet_records() const;
