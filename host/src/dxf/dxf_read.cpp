@@ -69,7 +69,8 @@ DxfReadResult Reader::read(size_t size_hint)
         }
         next();
         any_section = true;
-        std::string name = trimmed_upper(value_of(*o, 2));
+        // A name is a text of the file, read in its code page before it is put in capitals.
+        std::string name = upper_text(code_page_text(trimmed(value_of(*o, 2)), page_));
         section = name;
         if (name == "HEADER") {
             read_header(*o);
@@ -98,7 +99,7 @@ DxfReadResult Reader::read(size_t size_hint)
                 else
                     head.tags.push_back(tag);
             }
-            kept_->sections.push_back({code_page_text(name, page_), {}, keep(head, false).groups});
+            kept_->sections.push_back({name, {}, keep(head, false).groups});
             keep_section(kept_->sections.back().objects);
         }
     }

@@ -101,6 +101,7 @@ bool Reader::convert(const Object& o, Entity& entity)
     const bool flat_kind = o.type == "LWPOLYLINE" || o.type == "HATCH";
     bool own_part = false;  // past the common part, in the entity's own subclass
     bool placed = false;    // past the owner or a subclass marker
+    bool nameless = false;  // in extended data of an application without a name
     GroupReader groups(o.tags, 0, o.tags.size(), page_);
     try {
         while (!groups.done()) {
@@ -126,10 +127,16 @@ bool Reader::convert(const Object& o, Entity& entity)
                 if (tag.code == 1001) {
                     // An application's name is a text as any other: the writer puts it in
                     // the code page and writes control characters as "^" pairs.
-                    entity.xdata.push_back({std::string(trimmed(groups.read().text)), {}});
+                    std::string application(trimmed(groups.read().text));
+                    // No application can be registered without a name: its data is left out.
+                    nameless = application.empty();
+                    if (nameless)
+                        ++skipped_["extended data without its application's name"];
+                    else
+                        entity.xdata.push_back({std::move(application), {}});
                     continue;
                 }
-                if (entity.xdata.empty()) {  // extended data without its application
+                if (entity.xdata.empty() || nameless) {  // extended data without its application
                     groups.skip();
                     continue;
                 }
@@ -177,13 +184,14 @@ bool Reader::convert(const Object& o, Entity& entity)
 void Reader::take_application_group(GroupReader& groups, size_t line)
 {
     const bool closes = groups.group_closes();
-    reactors_ += "102\n" + std::string(groups.peek().value) + "\n";
+    // Kept in UTF-8, as every kept group is; the writer puts them back in the code page.
+    reactors_ += "102\n" + code_page_text(groups.peek().value, page_) + "\n";
     groups.skip();
     while (!groups.done()) {
         const Tag& member = groups.peek();
         if (member.code == 100 || opens_application_group(member)) break;
         if (!closes && !is_handle_code(member.code)) break;
-        reactors_ += std::to_string(member.code) + "\n" + std::string(member.value) + "\n";
+        reactors_ += std::to_string(member.code) + "\n" + code_page_text(member.value, page_) + "\n";
         groups.skip();
         if (member.code == 102) return;
     }

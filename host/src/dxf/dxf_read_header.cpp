@@ -24,7 +24,16 @@ namespace host::dxf {
 void Reader::read_header(const Object& section)
 {
     const std::vector<Tag>& tags = section.tags;
-    choose_code_page(tags);
+    // The first header decides how every text is read; the texts read since
+    // stay so, and a save writes them in that code page.
+    if (!code_page_chosen_) {
+        choose_code_page(tags);
+        code_page_chosen_ = true;
+    } else {
+        note(at_line(section.line) +
+             "the file gives a second HEADER section; its variables are kept, and "
+             "the version and code page of the first stand");
+    }
     size_t i = 0;
     while (i < tags.size()) {
         if (tags[i].code != 9) {

@@ -45,6 +45,7 @@ private:
     std::map<std::string, int> skipped_;
     std::set<long> from_file_;  // records the file gave (a later record of the same name is a duplicate)
     const CodePage* page_ = &default_code_page();  // of the file's texts; nullptr for UTF-8
+    bool code_page_chosen_ = false;                // by the file's first header
     // The code page has characters of two bytes, and a byte alone that reads
     // as a character of its number may be written back otherwise.
     bool double_byte_ = false;
