@@ -117,7 +117,7 @@ bool Reader::convert(const Object& o, Entity& entity)
                 // hatch's own marker): the owner comes before any path.
                 take_hatch_link(tag);
             }
-            if (tag.code == 102 && !tag.value.empty() && tag.value[0] == '{') {
+            if (opens_application_group(tag)) {
                 // References owned by another application: kept for writing back, unseen by commands.
                 if (placed && late_reactors_ == std::string::npos) late_reactors_ = reactors_.size();
                 take_application_group(groups, tag.line);

@@ -79,9 +79,7 @@ void Reader::keep_table_head(const Object& o, const std::string& table)
         if (o.tags[i].code == 102 && trimmed(o.tags[i].value) == "}") last_close = i;
     for (size_t at = 0; at < o.tags.size(); ++at) {
         const Tag& tag = o.tags[at];
-        if (!in_braces && tag.code == 102 && !tag.value.empty() && trimmed(tag.value)[0] == '{' &&
-            at < last_close)
-            in_braces = true;
+        if (!in_braces && opens_application_group(tag) && at < last_close) in_braces = true;
         if (in_braces) {
             braces.tags.push_back(tag);
             if (tag.code == 102 && trimmed(tag.value) == "}") in_braces = false;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,16 +47,16 @@ std::string added_before_xdata(const std::string& lines, const std::string& adde
     return lines.substr(0, at) + added + lines.substr(at);
 }
 
-// The value of the group of the code that follows the group (code, value), as
-// a dictionary gives an entry's object after its name.
-std::string value_after(const KeptObject& object, const std::string& code, const std::string& value,
-                        const std::string& wanted)
+// The group of the code that follows the group (code, value), as a
+// dictionary gives an entry's object after its name; nullopt when none.
+std::optional<KeptLine> group_after(const std::string& lines, const std::string& code,
+                                    const std::string& value, const std::string& wanted)
 {
     bool next = false;
-    std::string found;
-    for_each_kept_group(object.groups, [&](const KeptLine& line) {
+    std::optional<KeptLine> found;
+    for_each_kept_group(lines, [&](const KeptLine& line) {
         if (next && line.code == wanted) {
-            found = line.value;
+            found = line;
             return false;
         }
         next = line.code == code && trimmed(line.value) == value;
@@ -64,23 +65,20 @@ std::string value_after(const KeptObject& object, const std::string& code, const
     return found;
 }
 
-// The lines with the value of the group of the code that follows the group
-// (code, value) replaced.
+std::string value_after(const KeptObject& object, const std::string& code, const std::string& value,
+                        const std::string& wanted)
+{
+    const std::optional<KeptLine> found = group_after(object.groups, code, value, wanted);
+    return found ? std::string(found->value) : "";
+}
+
+// The lines with the value of that group replaced.
 std::string with_value_after(const std::string& lines, const std::string& code, const std::string& value,
                              const std::string& wanted, const std::string& replacement)
 {
-    bool next = false;
-    std::string out = lines;
-    for_each_kept_group(lines, [&](const KeptLine& line) {
-        if (next && line.code == wanted) {
-            out = lines.substr(0, line.begin) + std::string(line.code) + "\n" + replacement + "\n" +
-                  lines.substr(line.end);
-            return false;
-        }
-        next = line.code == code && trimmed(line.value) == value;
-        return true;
-    });
-    return out;
+    const std::optional<KeptLine> found = group_after(lines, code, value, wanted);
+    if (!found) return lines;
+    return lines.substr(0, found->begin) + wanted + "\n" + replacement + "\n" + lines.substr(found->end);
 }
 
 std::string layout_value(const KeptObject& object, const std::string& code)
