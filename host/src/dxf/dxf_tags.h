@@ -160,7 +160,10 @@ public:
         have_pending_ = false;
         if (pending_.code != 0)
             throw ReadError(at_line(pending_.line) + "the file does not start with a section");
-        o.type = trimmed_upper(pending_.value);
+        // Every type is an ASCII name; bytes beyond it belong to the file's
+        // code page, whose pairs may end in a letter that capitals would change.
+        o.type =
+            is_ascii(pending_.value) ? trimmed_upper(pending_.value) : std::string(trimmed(pending_.value));
         o.line = pending_.line;
         o.tags.clear();
         if (o.type == "EOF") {
