@@ -27,7 +27,8 @@ bool saved_text(const std::string& text, std::string& saved, std::string& error)
 // of those it first made for a broken file may leave it higher than before.
 std::string without_handle_seed(std::string text)
 {
-    const std::string seed = "\n$HANDSEED\n5\n";
+    // The variable itself: a file may hold the name as another group's value.
+    const std::string seed = "\n9\n$HANDSEED\n5\n";
     size_t at = text.find(seed);
     if (at == std::string::npos) return text;
     at += seed.size();

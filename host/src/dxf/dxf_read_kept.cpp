@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "db/entities.h"
+#include "db/names.h"
 #include "db/text_encoding.h"
 #include "dxf/dxf_reader.h"
 #include "dxf/dxf_write_values.h"
@@ -22,8 +23,10 @@ namespace host::dxf {
 KeptObject Reader::keep(const Object& o, bool handle)
 {
     KeptObject kept;
-    // A type is a text of the file like any other, in its code page.
-    kept.type = is_ascii(o.type) ? o.type : code_page_text(o.type, page_);
+    // A type is a text of the file like any other, in its code page, and
+    // in capitals once read (the reader of objects leaves a type that is not
+    // ASCII as the file spells it).
+    kept.type = is_ascii(o.type) ? o.type : upper_text(code_page_text(o.type, page_));
     size_t size = 0;
     for (const Tag& tag : o.tags) size += tag.value.size() + 6;
     kept.groups.reserve(size);
